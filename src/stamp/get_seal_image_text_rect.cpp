@@ -1,0 +1,14 @@
+#include "varnel/varnel.h"
+
+#include "platform/cofd_annotationseal.h"
+#include "stamp/stamp_text_rect.h"
+
+namespace varnel {
+
+bool GetSealImageTextRect(COFD_AnnotationSeal* seal, const RenderSealParam::TextParam& param,
+                          std::vector<TextObject>& objects) {
+  if (!seal) return false;
+  return LayoutSealTextRects(seal->GetBoundary(), param, objects);
+}
+
+}  // namespace varnel
