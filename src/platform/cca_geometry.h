@@ -54,6 +54,8 @@ class CA_EXPORT CCA_GRect {
   bool IsRectEmpty() const { return !(right > left && bottom > top); }
   // Normalises so that left <= right and top <= bottom.
   void Normalize();
+  // Both expect normalised rectangles. An empty intersection is the null
+  // rectangle; Union ignores empty rectangles on either side.
   void Intersect(const CCA_GRect& other);
   void Union(const CCA_GRect& other);
 };

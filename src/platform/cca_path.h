@@ -27,6 +27,9 @@ class CA_EXPORT CCA_Path {
     float y;
   };
 
+  // Lines, curves and arcs without a current point, or right after Close,
+  // first move to the start of the last subpath ((0, 0) at first). A move
+  // right after a move replaces it.
   void MoveTo(float x, float y);
   void LineTo(float x, float y);
   void CubicTo(float x1, float y1, float x2, float y2, float x3, float y3);
@@ -45,6 +48,7 @@ class CA_EXPORT CCA_Path {
 
  private:
   bool HasCurrentPoint() const { return !points_.empty(); }
+  void EnsureSubpath();
   std::vector<Verb> verbs_;
   std::vector<Point> points_;
   Point start_{0, 0};

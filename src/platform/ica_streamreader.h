@@ -10,8 +10,8 @@ class CA_EXPORT ICA_StreamReader {
  public:
   // A reader over memory. With `takeOver` 0 the bytes are read in place and
   // must outlive the reader; with 1 the reader owns them and frees them with
-  // CA_FreeMemory. Null data with size 0 gives an empty reader. Null only
-  // when memory is exhausted.
+  // CA_FreeMemory. Null data gives an empty reader. Null only when memory is
+  // exhausted; the bytes then stay the caller's.
   static ICA_StreamReader* CreateMemoryStreamReader(const unsigned char* data, std::size_t size,
                                                     int takeOver);
 
