@@ -1,0 +1,29 @@
+#ifndef VARNEL_PLATFORM_OFD_OFD_COLOR_H_
+#define VARNEL_PLATFORM_OFD_OFD_COLOR_H_
+
+#include <cstdint>
+
+#include "ofd/ofd_xml.h"
+#include "platform/ca_export.h"
+
+struct OFD_ColorSpace;
+class OFD_ResourceSet;
+
+// Component values ("255 0 0", hexadecimal "#FF #0 #0" too) of a colour
+// space into opaque 0xFFRRGGBB; a null space is RGB. Gray takes one value,
+// RGB three, CMYK four (approximated: r = (1 - c)(1 - k), and so on).
+// Components scale from 0..2^bits-1 to 0..255 and are clamped. False (argb
+// unchanged) when there are too few values.
+CA_EXPORT bool OFD_ComponentsToArgb(const char* value, const OFD_ColorSpace* cs, uint32_t& argb);
+
+// A <FillColor>/<StrokeColor>/<Color> element: Value or Index in its
+// ColorSpace (else the document's default), Alpha 0..255 in the top byte.
+// A shading or pattern stands in by its first colour, since only flat
+// colours are drawn. False (argb unchanged) when the element gives no colour.
+CA_EXPORT bool OFD_ParseColor(const pugi::xml_node& node, const OFD_ResourceSet& resources,
+                              uint32_t& argb);
+
+// Multiplies the colour's alpha by `alpha` (0..1).
+uint32_t OFD_ApplyAlpha(uint32_t argb, float alpha);
+
+#endif  // VARNEL_PLATFORM_OFD_OFD_COLOR_H_
