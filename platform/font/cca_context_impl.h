@@ -20,7 +20,9 @@
 // faces are opened outside it. Strings here are standard ones: they live as
 // long as the context, not as long as the call that added them, so they stay
 // out of the per-call allocation counts.
-struct CCA_Context::Impl : public CCA_Object {
+// Hidden although nested in an exported class: nobody outside this library
+// reaches into it.
+struct __attribute__((visibility("hidden"))) CCA_Context::Impl : public CCA_Object {
  public:
   ContextFontEngine engine;
 

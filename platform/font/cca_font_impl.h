@@ -14,7 +14,9 @@
 // CCA_Font::GetFontFace() hands out. Each record owns its FreeType library
 // and face, so records never share FreeType state; the mutex serialises the
 // metric queries, which reuse the face's glyph slot.
-struct CCA_Font::Impl : public CCA_Object {
+// Hidden although nested in an exported class: nobody outside this library
+// reaches into it.
+struct __attribute__((visibility("hidden"))) CCA_Font::Impl : public CCA_Object {
  public:
   // Null when FreeType cannot open the face.
   static std::unique_ptr<Impl> OpenFile(const char* path, long index);
