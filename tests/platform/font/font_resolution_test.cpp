@@ -145,6 +145,11 @@ TEST_F(FontResolutionTest, InstalledFamilyLoadsWithItsBoldAndObliqueFaces) {
   }
   CCA_Font lower;
   EXPECT_NE(LoadAsLibrary(lower, "dejavu sans"), 0);
+  // A face named by style, whatever the weight says.
+  CCA_Font named;
+  ASSERT_NE(named.LoadFont(W("DejaVu Sans"), W("Bold Oblique"), 3, 400, 0), 0);
+  const FT_Long both = FT_STYLE_FLAG_BOLD | FT_STYLE_FLAG_ITALIC;
+  EXPECT_EQ(CA_GetFTFace(&named)->style_flags & both, both);
 }
 
 TEST_F(FontResolutionTest, UnknownFamiliesFailInsteadOfFallingBack) {
