@@ -25,8 +25,9 @@ CA_FTLibraryPtr CA_NewFTLibrary() {
   FT_Library library = nullptr;
   if (FT_New_Library(&g_platform_memory, &library) != 0) return nullptr;
   CA_FTLibraryPtr owned(library);
+  // No FT_Set_Default_Properties: metrics must not follow FREETYPE_PROPERTIES
+  // from the environment.
   FT_Add_Default_Modules(library);
-  FT_Set_Default_Properties(library);
   return owned;
 }
 
