@@ -22,8 +22,8 @@ struct __attribute__((visibility("hidden"))) CCA_Font::Impl : public CCA_Object 
   static std::unique_ptr<Impl> OpenFile(const char* path, long index);
   static std::unique_ptr<Impl> OpenMemory(std::shared_ptr<const FontBytes> bytes, long index);
 
-  // Metrics in thousandths of the em, exact for the face's units per em and
-  // rounded half up otherwise.
+  // Metrics in thousandths of the em: the font's own values at 1000 units
+  // per em, rounded half up otherwise.
   unsigned int GlyphIndex(unsigned int code);
   int Advance(unsigned int glyph);
   int Height(unsigned int glyph);
