@@ -24,6 +24,6 @@ CA_EXPORT bool OFD_ParseColor(const pugi::xml_node& node, const OFD_ResourceSet&
                               uint32_t& argb);
 
 // Multiplies the colour's alpha by `alpha` (0..1).
-uint32_t OFD_ApplyAlpha(uint32_t argb, float alpha);
+CA_EXPORT uint32_t OFD_ApplyAlpha(uint32_t argb, float alpha);
 
 #endif  // VARNEL_PLATFORM_OFD_OFD_COLOR_H_

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "platform/ca_export.h"
+
 // Part names inside a package: '/'-separated, no leading '/', no "." or ".."
 // segments ("Doc_0/Pages/Page_0/Content.xml"). Folders end with '/'; the
 // package root is "".
@@ -11,10 +13,10 @@
 // '/'. Backslashes count as '/'. False (and `part` unchanged) for an empty
 // location, one that would climb above the root, names a URL scheme or a
 // drive ("http:", "file:", "C:"), or is a network path ("//host").
-bool OFD_ResolveLocation(const std::string& folder, const std::string& location,
-                         std::string& part);
+CA_EXPORT bool OFD_ResolveLocation(const std::string& folder, const std::string& location,
+                                   std::string& part);
 
 // "Doc_0/" for "Doc_0/Document.xml"; "" for a part at the root.
-std::string OFD_FolderOf(const std::string& part);
+CA_EXPORT std::string OFD_FolderOf(const std::string& part);
 
 #endif  // VARNEL_PLATFORM_OFD_OFD_LOCATION_H_

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ca_export.h"
 #include "platform/cca_geometry.h"
 #include "platform/cca_matrix.h"
 
@@ -11,18 +12,18 @@
 // read independently of the process locale. Non-finite values are refused.
 
 // Reads one number at `*text`, skipping leading separators; advances past it.
-bool OFD_NextFloat(const char*& text, float& value);
+CA_EXPORT bool OFD_NextFloat(const char*& text, float& value);
 // All numbers of the text; stops at the first token that is not one and
 // reports false then (the numbers before it are kept).
-bool OFD_ParseFloats(const char* text, std::vector<float>& values);
+CA_EXPORT bool OFD_ParseFloats(const char* text, std::vector<float>& values);
 // "x y w h" into left, top, right, bottom. False (rect unchanged) unless four
 // numbers with non-negative width and height.
-bool OFD_ParseBox(const char* text, CCA_GRect& rect);
+CA_EXPORT bool OFD_ParseBox(const char* text, CCA_GRect& rect);
 // "a b c d e f". False (matrix unchanged) unless six numbers.
-bool OFD_ParseMatrix(const char* text, CCA_Matrix& matrix);
+CA_EXPORT bool OFD_ParseMatrix(const char* text, CCA_Matrix& matrix);
 // Unsigned integer ID; 0 for none or malformed.
-unsigned OFD_ParseId(const char* text);
+CA_EXPORT unsigned OFD_ParseId(const char* text);
 // "true"/"false" (also "1"/"0"); `fallback` otherwise.
-bool OFD_ParseBool(const char* text, bool fallback);
+CA_EXPORT bool OFD_ParseBool(const char* text, bool fallback);
 
 #endif  // VARNEL_PLATFORM_OFD_OFD_NUMBERS_H_

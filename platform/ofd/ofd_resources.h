@@ -10,6 +10,7 @@
 #include "ofd/cofd_package_impl.h"
 #include "ofd/ofd_xml.h"
 #include "ofd/ofd_xmlpart.h"
+#include "platform/ca_export.h"
 #include "platform/ca_object.h"
 
 struct OFD_ColorSpace {
@@ -46,7 +47,7 @@ struct OFD_CompositeRes {
 // DocumentRes, or a page's PageRes). A page's set falls back to its
 // document's. Several parts, and several blocks of one kind in a part, all
 // count; a later declaration of an ID does not replace an earlier one.
-class OFD_ResourceSet : public CCA_Object {
+class CA_EXPORT OFD_ResourceSet : public CCA_Object {
  public:
   explicit OFD_ResourceSet(const OFD_ResourceSet* parent) : parent_(parent) {}
   OFD_ResourceSet(const OFD_ResourceSet&) = delete;

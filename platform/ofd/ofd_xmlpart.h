@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "ofd/ofd_xml.h"
+#include "platform/ca_export.h"
 #include "platform/ca_object.h"
 
 class COFD_XmlNode;
@@ -14,7 +15,7 @@ class ICA_XMLNode;
 
 // One parsed XML part of a package. The contract's ICA_XMLNode views of its
 // elements are made on demand and live as long as the part.
-class OFD_XmlPart : public CCA_Object {
+class CA_EXPORT OFD_XmlPart : public CCA_Object {
  public:
   OFD_XmlPart();
   ~OFD_XmlPart();
