@@ -1,0 +1,248 @@
+// What the progressive renderer puts on a raster device.
+#include "platform/cofd_render.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ofd_file.h"
+#include "page_render.h"
+#include "platform/ica_device.h"
+
+namespace {
+
+using ofdtest::IsBlue;
+using ofdtest::IsInk;
+using ofdtest::IsRed;
+using ofdtest::kBackground;
+using ofdtest::OfdFile;
+using ofdtest::PixelAt;
+
+bool IsBackground(uint32_t p) { return p == kBackground; }
+
+struct Parsed {
+  std::unique_ptr<OfdFile> file;
+  std::unique_ptr<COFD_Page> page;
+};
+
+Parsed ParsedPage(const char* fixture) {
+  Parsed p{OfdFile::Fixture(fixture), nullptr};
+  p.page = p.file->Page(0);
+  if (p.page && p.page->ParseContents() == 0) p.page.reset();
+  return p;
+}
+
+// The 40 mm seal at 300 dpi (472 px, 11.8 px/mm): ring and star red, the
+// corners and the gaps between ring, star and text untouched, and ink in
+// both text boxes.
+TEST(OfdRender, SealPageAt300Dpi) {
+  Parsed p = ParsedPage("seal-40mm.ofd");
+  ASSERT_NE(p.page, nullptr);
+  const double scale = 472 / 40.0;
+  ofdtest::RenderResult r = ofdtest::RenderPage(p.page.get(), 472, 472);
+  ASSERT_NE(r.bitmap, nullptr);
+  ASSERT_EQ(r.bitmap->GetWidth(), 472);
+  ASSERT_EQ(r.bitmap->GetHeight(), 472);
+  const CCA_Dib& dib = *r.bitmap;
+  const double kPi = 3.14159265358979;
+  for (int k = 0; k < 12; ++k) {
+    SCOPED_TRACE(k * 30);
+    double a = k * kPi / 6, s = std::sin(a), c = std::cos(a);
+    EXPECT_TRUE(IsRed(PixelAt(dib, scale, 20 + 18.5 * s, 20 - 18.5 * c)));
+    EXPECT_TRUE(IsBackground(PixelAt(dib, scale, 20 + 19.9 * s, 20 - 19.9 * c)));
+  }
+  // Inside the ring, on the horizontal through the centre: only the star.
+  EXPECT_TRUE(IsRed(PixelAt(dib, scale, 20, 20)));
+  EXPECT_TRUE(IsRed(PixelAt(dib, scale, 20, 15)));
+  for (double x : {2.5, 8.0, 12.0, 28.0, 32.0, 37.5}) {
+    SCOPED_TRACE(x);
+    EXPECT_TRUE(IsBackground(PixelAt(dib, scale, x, 20)));
+  }
+  for (double corner : {1.0, 39.0}) {
+    EXPECT_TRUE(IsBackground(PixelAt(dib, scale, corner, 1)));
+    EXPECT_TRUE(IsBackground(PixelAt(dib, scale, corner, 39)));
+  }
+  auto redInk = [](uint32_t px) {
+    return ofdtest::Alpha(px) > 128 && ofdtest::Red(px) > 150 && ofdtest::Green(px) < 120;
+  };
+  // "VARNEL" (3.5 mm Latin) and "测试印章" (4.5 mm CJK) in their boxes.
+  EXPECT_GT(ofdtest::CountPixels(dib, scale, 11, 7, 29, 12, redInk), 300);
+  EXPECT_GT(ofdtest::CountPixels(dib, scale, 9.5, 26.5, 30.5, 32.5, redInk), 600);
+  // Nothing but the star lies between the text lines, left and right of it.
+  EXPECT_EQ(ofdtest::CountPixels(dib, scale, 4, 13, 13, 16, redInk), 0);
+}
+
+// Sloppy documents that must still draw: where each should be red, blue,
+// or untouched, on a 100 x 100 mm page at 2 px/mm.
+TEST(OfdRender, SloppyDocumentsStillDraw) {
+  enum Expect { kRed, kBlue, kUntouched };
+  struct Point {
+    double x, y;
+    Expect expect;
+  };
+  struct Case {
+    const char* fixture;
+    std::vector<Point> points;
+  };
+  const Case cases[] = {
+      {"case-names.ofd", {{25, 50, kRed}, {75, 50, kBlue}}},
+      {"baseloc-root.ofd", {{50, 50, kBlue}, {5, 95, kBlue}}},
+      {"image-without-resource.ofd", {{25, 50, kUntouched}, {75, 50, kRed}}},
+      {"missing-template.ofd", {{50, 50, kRed}}},
+      {"missing-template-file.ofd", {{50, 50, kRed}}},
+      {"no-resource-xml.ofd", {{25, 50, kRed}, {65, 80, kUntouched}}},
+      {"no-image-file.ofd", {{25, 50, kRed}, {75, 50, kUntouched}}},
+      {"escape.ofd", {{25, 50, kRed}, {75, 50, kUntouched}}},
+      {"bomb.ofd", {{25, 50, kRed}, {75, 50, kUntouched}}},
+      {"bomb-lying-size.ofd", {{25, 50, kRed}, {75, 50, kUntouched}}},
+      {"nested-blocks.ofd", {{50, 50, kRed}}},
+      // Broken signatures cost their seals, not the page (its blue rule).
+      {"sig-missing-signatures.ofd", {{50, 1, kBlue}}},
+      {"sig-missing-value.ofd", {{50, 1, kBlue}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    Parsed p = ParsedPage(c.fixture);
+    if (!p.file->document() && std::string(c.fixture).rfind("bomb", 0) == 0) continue;
+    ASSERT_NE(p.page, nullptr);
+    ofdtest::RenderResult r = ofdtest::RenderPage(p.page.get(), 200, 200);
+    ASSERT_NE(r.bitmap, nullptr);
+    for (const Point& pt : c.points) {
+      SCOPED_TRACE(std::to_string(pt.x) + "," + std::to_string(pt.y));
+      uint32_t px = PixelAt(*r.bitmap, 2, pt.x, pt.y);
+      switch (pt.expect) {
+        case kRed: EXPECT_TRUE(IsRed(px)) << std::hex << px; break;
+        case kBlue: EXPECT_TRUE(IsBlue(px)) << std::hex << px; break;
+        case kUntouched: EXPECT_EQ(px, kBackground) << std::hex << px; break;
+      }
+    }
+  }
+}
+
+// Text whose font is not declared, or only declared in a second <Fonts>
+// block, still draws; the second block's font is the embedded test font,
+// whose "A" is a solid 600 x 700 rectangle: three 12 x 14 mm blocks at 20 mm.
+TEST(OfdRender, TextFindsItsFont) {
+  Parsed undeclared = ParsedPage("undeclared-font.ofd");
+  ASSERT_NE(undeclared.page, nullptr);
+  ofdtest::RenderResult a = ofdtest::RenderPage(undeclared.page.get(), 200, 200);
+  ASSERT_NE(a.bitmap, nullptr);
+  EXPECT_GT(ofdtest::CountPixels(*a.bitmap, 2, 10, 20, 90, 50, IsInk), 200);
+
+  Parsed embedded = ParsedPage("two-fonts-blocks.ofd");
+  ASSERT_NE(embedded.page, nullptr);
+  ofdtest::RenderResult b = ofdtest::RenderPage(embedded.page.get(), 200, 200);
+  ASSERT_NE(b.bitmap, nullptr);
+  auto black = [](uint32_t px) {
+    return ofdtest::Alpha(px) > 200 && ofdtest::Red(px) < 60 && ofdtest::Green(px) < 60;
+  };
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    double left = 10 + 14 * i + 1, right = left + 12;
+    // Inner part of the block (0.5 mm in from each edge) is solid ink...
+    int inner = ofdtest::CountPixels(*b.bitmap, 2, left + 0.5, 26.5, right - 0.5, 39.5, black);
+    EXPECT_EQ(inner, 22 * 26);
+    // ...and the gap after it is empty.
+    EXPECT_EQ(ofdtest::CountPixels(*b.bitmap, 2, right + 0.5, 22, right + 1.5, 39, IsInk), 0);
+  }
+}
+
+// OFD_ClipPageArea keeps content that reaches past the page inside the
+// page's place on the device.
+TEST(OfdRender, PageClipKeepsContentOnThePage) {
+  Parsed p = ParsedPage("overflow.ofd");
+  ASSERT_NE(p.page, nullptr);
+  std::unique_ptr<ICA_Device> device(
+      CA_CreateRasterDevice(200, 100, CA_DIB_ARGB32, 0xFFFFFF, nullptr));
+  ASSERT_NE(device, nullptr);
+  CCA_Matrix matrix = p.page->GetDisplayMatrix(50, 0, 100, 100, 0);
+  COFD_RenderContext context(0);
+  context.AppendPage(p.page.get(), &matrix, 1);
+  OFD_ClipPageArea(device.get(), p.page.get(), &matrix);
+  {
+    COFD_ProgressiveRender render(p.page.get(), CA_CreateRasterDevice, nullptr, 0, 0, 0);
+    ASSERT_NE(render.StartRender(&context, device.get()), 0);
+    while (render.Continue()) {
+    }
+  }
+  std::unique_ptr<CCA_Dib> dib(device->TakeBitmap());
+  ASSERT_NE(dib, nullptr);
+  for (int y : {0, 50, 99}) {
+    EXPECT_EQ(dib->GetPixel(CCA_Point(10, y)), kBackground);
+    EXPECT_EQ(dib->GetPixel(CCA_Point(48, y)), kBackground);
+    EXPECT_TRUE(IsRed(dib->GetPixel(CCA_Point(51, y))));
+    EXPECT_TRUE(IsRed(dib->GetPixel(CCA_Point(148, y))));
+    EXPECT_EQ(dib->GetPixel(CCA_Point(151, y)), kBackground);
+  }
+}
+
+// Continue() does a bounded slice: 2000 objects take more than one call,
+// and the slices add up to exactly one uninterrupted render, also when two
+// renders take turns.
+TEST(OfdRender, SlicedRenderingEqualsOneRun) {
+  Parsed p = ParsedPage("many-objects.ofd");
+  ASSERT_NE(p.page, nullptr);
+  ofdtest::RenderResult once = ofdtest::RenderPage(p.page.get(), 300, 300);
+  ASSERT_NE(once.bitmap, nullptr);
+  EXPECT_GT(once.slices, 1);
+  EXPECT_GT(ofdtest::CountPixels(*once.bitmap, 3, 0, 0, 100, 100, IsInk), 30000);
+
+  Parsed q = ParsedPage("many-objects.ofd");
+  ASSERT_NE(q.page, nullptr);
+  std::unique_ptr<ICA_Device> d1(CA_CreateRasterDevice(300, 300, CA_DIB_ARGB32, 0xFFFFFF, nullptr));
+  std::unique_ptr<ICA_Device> d2(CA_CreateRasterDevice(300, 300, CA_DIB_ARGB32, 0xFFFFFF, nullptr));
+  CCA_Matrix m1 = p.page->GetDisplayMatrix(0, 0, 300, 300, 0);
+  CCA_Matrix m2 = q.page->GetDisplayMatrix(0, 0, 300, 300, 0);
+  COFD_RenderContext c1(0), c2(0);
+  c1.AppendPage(p.page.get(), &m1, 1);
+  c2.AppendPage(q.page.get(), &m2, 1);
+  OFD_ClipPageArea(d1.get(), p.page.get(), &m1);
+  OFD_ClipPageArea(d2.get(), q.page.get(), &m2);
+  {
+    COFD_ProgressiveRender r1(p.page.get(), CA_CreateRasterDevice, nullptr, 0, 0, 0);
+    COFD_ProgressiveRender r2(q.page.get(), CA_CreateRasterDevice, nullptr, 0, 0, 0);
+    ASSERT_NE(r1.StartRender(&c1, d1.get()), 0);
+    ASSERT_NE(r2.StartRender(&c2, d2.get()), 0);
+    bool more1 = true, more2 = true;
+    int guard = 0;
+    while ((more1 || more2) && ++guard < 1000000) {
+      if (more1) more1 = r1.Continue() != 0;
+      if (more2) more2 = r2.Continue() != 0;
+    }
+    EXPECT_EQ(r1.Continue(), 0) << "a finished render has no more work";
+  }
+  std::unique_ptr<CCA_Dib> b1(d1->TakeBitmap());
+  std::unique_ptr<CCA_Dib> b2(d2->TakeBitmap());
+  ASSERT_NE(b1, nullptr);
+  ASSERT_NE(b2, nullptr);
+  EXPECT_EQ(ofdtest::DifferentPixels(*once.bitmap, *b1), 0);
+  EXPECT_EQ(ofdtest::DifferentPixels(*once.bitmap, *b2), 0);
+}
+
+TEST(OfdRender, ContinueWithoutStartDoesNothing) {
+  Parsed p = ParsedPage("seal-40mm.ofd");
+  ASSERT_NE(p.page, nullptr);
+  COFD_ProgressiveRender render(p.page.get(), CA_CreateRasterDevice, nullptr, 0, 0, 0);
+  EXPECT_EQ(render.Continue(), 0);
+}
+
+// An A4 page with CJK and Latin text, rules and a picture draws all of them.
+TEST(OfdRender, A4PageAt50Dpi) {
+  Parsed p = ParsedPage("a4-page.ofd");
+  ASSERT_NE(p.page, nullptr);
+  const int w = static_cast<int>(50 * 210 / 25.4), h = static_cast<int>(50 * 297 / 25.4);
+  const double scale = w / 210.0;
+  ofdtest::RenderResult r = ofdtest::RenderPage(p.page.get(), w, h);
+  ASSERT_NE(r.bitmap, nullptr);
+  EXPECT_GT(ofdtest::CountPixels(*r.bitmap, scale, 25, 20, 185, 32, IsInk), 100);
+  EXPECT_GT(ofdtest::CountPixels(*r.bitmap, scale, 25, 45, 185, 265, IsInk), 2000);
+  EXPECT_TRUE(IsRed(PixelAt(*r.bitmap, scale, 175, 25)) ||
+              ofdtest::Red(PixelAt(*r.bitmap, scale, 175, 25)) > 150);
+  EXPECT_EQ(PixelAt(*r.bitmap, scale, 5, 5), kBackground);
+}
+
+}  // namespace
