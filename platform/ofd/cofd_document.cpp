@@ -5,6 +5,7 @@
 #include "ofd/cofd_page_impl.h"
 #include "ofd/cofd_xmlnode.h"
 #include "ofd/ofd_annotations.h"
+#include "ofd/ofd_glyphcmap.h"
 #include "ofd/ofd_location.h"
 #include "ofd/ofd_numbers.h"
 #include "ofd/ofd_signatures.h"
@@ -99,6 +100,23 @@ CCA_Font* COFD_Document::Impl::GetFont(const OFD_FontRes* res, bool bold, bool i
   }
   resolved_[key] = chosen;
   return chosen;
+}
+
+CCA_Font* COFD_Document::Impl::GetGlyphFont(const OFD_FontRes* res) {
+  if (!res || res->fontFile.empty()) return nullptr;
+  std::lock_guard<std::mutex> lock(cache_mutex_);
+  std::string key = "glyphs:" + res->fontFile;
+  auto known = fonts_.find(key);
+  if (known != fonts_.end()) return known->second.get();
+  std::unique_ptr<CCA_Font> font;
+  std::vector<unsigned char> bytes;
+  std::vector<unsigned char> indexed;
+  if (pkg->ReadPart(res->fontFile, bytes) && OFD_MakeGlyphIndexedFont(bytes, indexed)) {
+    font.reset(CA_CreateFontFromMemory(indexed.data(), indexed.size(), 0));
+  }
+  CCA_Font* raw = font.get();
+  fonts_[key] = std::move(font);
+  return raw;
 }
 
 const CCA_Dib* COFD_Document::Impl::GetImage(const OFD_MediaRes* media) {

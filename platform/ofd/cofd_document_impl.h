@@ -44,6 +44,9 @@ struct COFD_Document::Impl : public CCA_Object, public COFD_ResourceContainer {
   // platform's resolution), or the substitute when it cannot be had. Null
   // only when no font at all can be loaded. Owned by the document.
   CCA_Font* GetFont(const OFD_FontRes* font, bool bold, bool italic);
+  // The embedded font of `font` with the glyph map of ofd_glyphcmap.h, for
+  // text drawn by glyph index; null when it has no usable embedded file.
+  CCA_Font* GetGlyphFont(const OFD_FontRes* font);
   // An ARGB32 picture of an image resource, or null. Owned by the document.
   const CCA_Dib* GetImage(const OFD_MediaRes* media);
   // "/part" form of a part name: what COFD_MultiMedia locations hold.

@@ -7,12 +7,15 @@
 #include "platform/ca_export.h"
 #include "platform/cca_string.h"
 
+class CCA_Font;
+
 // One glyph of a text object: a UTF-16 unit at its baseline origin in the
-// object's space.
+// object's space, drawn in `font` when set (else the object's font).
 struct OFD_Glyph {
   CA_WCHAR code = 0;
   float x = 0;
   float y = 0;
+  CCA_Font* font = nullptr;  // owned by the document's font cache
 };
 
 // Expands DeltaX/DeltaY: plain numbers, and "g n v" for n copies of v.

@@ -30,7 +30,7 @@ void PaintText(ICA_Device* device, const OFD_TextUnit& unit, const CCA_Matrix& m
     if (glyph.code <= 0x20 || glyph.code == 0x3000) continue;
     CCA_Matrix g(unit.hScale, 0, 0, 1, glyph.x, glyph.y);
     g.Contact(m);
-    device->DrawText(&glyph.code, 1, unit.font, unit.size, &g, color);
+    device->DrawText(&glyph.code, 1, glyph.font ? glyph.font : unit.font, unit.size, &g, color);
   }
 }
 
