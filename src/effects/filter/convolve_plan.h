@@ -1,0 +1,38 @@
+#ifndef VARNEL_EFFECTS_FILTER_CONVOLVE_PLAN_H_
+#define VARNEL_EFFECTS_FILTER_CONVOLVE_PLAN_H_
+
+namespace filter {
+
+// Everything one run of the separable convolution needs, checked and
+// allocated by convolve_separable; the kernels only compute.
+struct ConvolvePlan {
+  unsigned char* pixels = nullptr;  // the caller's view, rows packed
+  int width = 0;
+  int height = 0;
+  int radius = 0;
+  const double* weights = nullptr;  // 2 * radius + 1, owned by the filter
+  // Every weight has the same bits, so a tap's product does not depend on
+  // the tap: it is formed once per sample and the sums become plain adds.
+  bool uniform = false;
+  double weight = 0.0;
+  // Ring of `slots` rows of horizontal sums (times the weight when uniform),
+  // width * 4 doubles each, 32-byte aligned; row y lives in slot y % slots.
+  double* ring = nullptr;
+  int slots = 0;
+  // Scratch of 2 * radius + 4 row pointers for one block of output rows.
+  const double** rows = nullptr;
+};
+
+// Output rows and samples are computed four at a time.
+constexpr int kConvolveBlock = 4;
+
+// One implementation per instruction set, bit for bit the same results.
+void RunConvolvePortable(const ConvolvePlan& plan);
+#if defined(__x86_64__)
+void RunConvolveSse2(const ConvolvePlan& plan);
+void RunConvolveAvx(const ConvolvePlan& plan);
+#endif
+
+}  // namespace filter
+
+#endif  // VARNEL_EFFECTS_FILTER_CONVOLVE_PLAN_H_
