@@ -142,13 +142,19 @@ class VARNEL_EXPORT Varnel {
  public:
   // `document` is not owned.
   explicit Varnel(COFD_Document* document);
+  // A copy caches clones of the source's pictures (an entry whose clone
+  // cannot be made is left empty); the source must not be in use elsewhere.
   Varnel(const Varnel& other);
   Varnel& operator=(const Varnel& other);
   // Releases every cached picture.
   ~Varnel();
 
   // Draws the seal annotation's appearance and then its stamp text onto
-  // `device`; `matrix` maps page millimetres to device pixels.
+  // `device`; `matrix` maps page millimetres to device pixels. A null
+  // imageParam draws no appearance, a null textParam no text; round text is
+  // clipped to the annotation's clip. Raster seal pictures are cached per
+  // medium when renderMode is 0. An annotation without an appearance draws
+  // only its text; a null annotation or device draws nothing.
   void RenderSignature(COFD_Page* page, CRF_OESPlugin* plugin, void* pluginData,
                        COFD_AnnotationSeal* seal, const RenderSealParam& param, ICA_Device* device,
                        const CCA_Matrix& matrix);
@@ -187,10 +193,13 @@ VARNEL_EXPORT CCA_Dib* ParseSealImage(const COFD_MultiMedia* media, int renderMo
                                       CRF_OESPlugin* plugin, void* pluginData, int width,
                                       int height, int dpi, bool& isOfd);
 
-// The finished seal picture: decoded at 300 dpi, crossed out, recoloured and
-// blurred as `param.imageParam` asks, with the stamp text of `param.textParam`
-// drawn over it. Null without a device creator, for undecodable data or when
-// the stamp text cannot be drawn (its font cannot be loaded).
+// The finished seal picture: decoded at 300 dpi, crossed out, recoloured
+// (colorMode 1 grey, 2 black, other values keep the colours) and blurred as
+// `param.imageParam` asks, with the stamp text of `param.textParam` drawn over
+// it. A null imageParam applies no effect; a null textParam draws no text and
+// returns the picture. Null without a device creator (the data is then not
+// read), for undecodable data, when the creator yields no device, or when the
+// stamp text cannot be drawn (its font cannot be loaded).
 VARNEL_EXPORT CCA_Dib* RenderSealImageWithStamp(unsigned char* data, unsigned int length,
                                                 const RenderSealParam& param);
 
@@ -206,8 +215,10 @@ VARNEL_EXPORT bool GetSealImageTextRect(COFD_AnnotationSeal* seal,
                                         const RenderSealParam::TextParam& param,
                                         std::vector<TextObject>& objects);
 
-// Digest of the data through the seal plug-in, appended to `digest`. 0 on
-// success, else the plug-in's status.
+// Digest of the data through the seal plug-in (stepwise in 16384-byte chunks
+// where it supports that, else in one go), appended to `digest`. 0 on
+// success, else the plug-in's status; -1, with no plug-in call, for a null
+// plug-in or method, or null data with a non-zero length.
 VARNEL_EXPORT int CalcDigest(unsigned char* data, unsigned int length, const char* digestMethod,
                              CRF_OESPlugin* plugin, void* pluginData, CCA_BinaryBuf& digest);
 
