@@ -9,11 +9,6 @@
 
 namespace {
 
-// Units drawn before Continue() gives the caller control back: small enough
-// that a host stays responsive on a busy page, large enough that a seal of a
-// few dozen objects takes one call.
-constexpr int kUnitsPerSlice = 64;
-
 struct Root {
   const COFD_PageBlock* block = nullptr;
   CCA_Matrix matrix;  // block space to device
@@ -42,6 +37,7 @@ struct COFD_ProgressiveRender::Impl : public CCA_Object {
   std::size_t nextRoot = 0;
   std::vector<Frame> stack;
   bool rootSaved = false;
+  int slice = OFD_RENDER_SLICE_UNITS;
 
   void Collect(const COFD_RenderContext::Impl& context);
   bool Step();  // one unit; false when everything is drawn
@@ -176,9 +172,11 @@ int COFD_ProgressiveRender::StartRender(COFD_RenderContext* context, ICA_Device*
   return 1;
 }
 
+void COFD_ProgressiveRender::SetSliceSize(int units) { impl_->slice = units < 1 ? 1 : units; }
+
 int COFD_ProgressiveRender::Continue() {
   if (!impl_->device) return 0;
-  for (int drawn = 0; drawn < kUnitsPerSlice; ++drawn) {
+  for (int drawn = 0; drawn < impl_->slice; ++drawn) {
     if (!impl_->Step()) {
       impl_->device = nullptr;
       return 0;

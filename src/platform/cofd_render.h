@@ -42,7 +42,18 @@ class CA_EXPORT COFD_RenderContext : public CCA_Object {
   Impl* impl_ = nullptr;
 };
 
-// Draws a render context onto a device in slices.
+// Units drawn before Continue() gives the caller control back: small enough
+// that a host stays responsive on a busy page, large enough that a seal of a
+// few dozen objects takes one call.
+constexpr int OFD_RENDER_SLICE_UNITS = 64;
+
+// Draws a render context onto a device in slices. Seal pictures (image
+// objects of a seal medium) come from the registered parser at the size the
+// image covers on the device, rounded up; they, and every picture of an
+// annotation's appearance, are drawn with CA_BLEND_MULTIPLY: paper seals are
+// ink, so an opaque white background never hides the page beneath and the
+// ink darkens what it covers (on a blank page the result equals normal
+// blending). With no parser registered, a seal medium draws nothing.
 class CA_EXPORT COFD_ProgressiveRender : public CCA_Object {
  public:
   // `creator` and `userData` make scratch devices when needed; the three
@@ -59,6 +70,9 @@ class CA_EXPORT COFD_ProgressiveRender : public CCA_Object {
   int StartRender(COFD_RenderContext* context, ICA_Device* device);
   // Draws the next slice; non-zero while work remains.
   int Continue();
+  // Graphic units drawn per Continue() (at least 1); the default is
+  // OFD_RENDER_SLICE_UNITS. Slicing never changes what is drawn.
+  void SetSliceSize(int units);
 
   struct Impl;
 
