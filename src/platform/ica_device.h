@@ -62,7 +62,8 @@ class CA_EXPORT ICA_Device {
     return false;
   }
   // Everything drawn from BeginGroup to EndGroup is composited at once with
-  // the group's alpha. Calls nest and must pair.
+  // the group's alpha. Calls nest and must pair; a BeginGroup that returned
+  // false opened no group and takes no EndGroup.
   virtual bool BeginGroup() { return false; }
   virtual bool EndGroup(float /*alpha*/) { return false; }
 };
@@ -82,8 +83,17 @@ class CCA_DeviceStateSaver {
 // The platform's raster device creator: a device over a new bitmap of the
 // given size and format (CA_DIB_ARGB32 is the only one drawn into; others
 // fail), filled with `color` read as 0xAARRGGBB, so 0xFFFFFF is transparent
-// white. `userData` is unused. Drawing is anti-aliased (cairo).
+// white. `userData` is unused. Drawing is anti-aliased (cairo). Null for a
+// side that is not positive or is past 32767 pixels (cairo's limit), or a
+// size past CA_DIB_MAX_PIXELS. Fully transparent pixels of the taken bitmap
+// carry the colour's low 24 bits.
 CA_EXPORT ICA_Device* CA_CreateRasterDevice(int width, int height, CA_DibFormat format,
                                             unsigned int color, void* userData);
+
+// A raster device drawing over an existing CA_DIB_ARGB32 bitmap, which it
+// takes over on success (TakeBitmap gives it back, fully transparent pixels
+// then transparent black). Null for another format or a side past 32767
+// pixels; the bitmap then stays the caller's, unchanged.
+CA_EXPORT ICA_Device* CA_CreateRasterDeviceOn(CCA_Dib* bitmap);
 
 #endif  // VARNEL_PLATFORM_ICA_DEVICE_H_
