@@ -6,6 +6,9 @@
 
 #include <cstring>
 #include <limits>
+#include <new>
+
+#include "platform/ca_object.h"
 
 #include "stamp/alignment.h"
 #include "stamp/image_engine_line.h"
@@ -268,6 +271,36 @@ TEST_F(StampRendererTest, BoldAndItalicPickTheFace) {
     ASSERT_EQ(device.TextCalls().size(), 1u);
     EXPECT_EQ(device.TextCalls()[0].size, 100.0f);
     EXPECT_EQ(device.TextCalls()[0].matrix.e, row.e) << row.bold << row.italic;
+  }
+}
+
+}  // namespace
+}  // namespace varnel
+
+namespace varnel {
+namespace {
+
+// Every platform allocation of a stamp drawing failing in turn: the call
+// fails or throws std::bad_alloc, never crashes, and releases what it made
+// (the leak-checking main counts).
+TEST_F(StampRendererTest, AllocationFailuresReleaseEverything) {
+  for (int layout : {0, 1}) {
+    RenderSealParam::TextParam param = Param(stamptest::kFourCjk);
+    param.layout = layout;
+    bool succeeded = false;
+    long allowed = 0;
+    for (; allowed < 200 && !succeeded; ++allowed) {
+      RecordingDevice device(200, 200);
+      CA_SetAllocationFailAfter(allowed);
+      try {
+        succeeded = AddStampOnDevice(&device, param);
+      } catch (const std::bad_alloc&) {
+      }
+      CA_SetAllocationFailAfter(-1);
+      for (const auto& call : device.TextCalls()) EXPECT_TRUE(call.matrix.IsFinite());
+    }
+    EXPECT_TRUE(succeeded) << layout;
+    EXPECT_GT(allowed, 1) << "no allocation failure was walked";
   }
 }
 

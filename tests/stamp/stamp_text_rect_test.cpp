@@ -6,9 +6,11 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "platform/ca_object.h"
 #include "stamp/stamp_on_page.h"
 #include "stamp_fixture.h"
 #include "support/recording_device.h"
@@ -372,6 +374,37 @@ TEST_F(SealTextRectTest, ReadsTheAnnotationBoundary) {
   EXPECT_EQ(fromSeal.size(), 1u);
 }
 #endif
+
+}  // namespace
+}  // namespace varnel
+
+namespace varnel {
+namespace {
+
+TEST_F(SealTextRectTest, AllocationFailuresReleaseEverything) {
+  for (int layout : {0, 1}) {
+    RenderSealParam::TextParam param = Param(stamptest::kFourCjk);
+    param.layout = layout;
+    bool succeeded = false;
+    long allowed = 0;
+    for (; allowed < 200 && !succeeded; ++allowed) {
+      std::vector<TextObject> objects;
+      testsupport::RecordingDevice device(100, 100);
+      CA_SetAllocationFailAfter(allowed);
+      try {
+        AddStampOnPage(&device, CCA_GRect(0, 0, 40, 40), CCA_Matrix(), param);
+        succeeded = LayoutSealTextRects(CCA_GRect(0, 0, 40, 40), param, objects);
+      } catch (const std::bad_alloc&) {
+      }
+      CA_SetAllocationFailAfter(-1);
+      if (!succeeded) {
+        EXPECT_TRUE(objects.empty());
+      }
+    }
+    EXPECT_TRUE(succeeded) << layout;
+    EXPECT_GT(allowed, 1) << "no allocation failure was walked";
+  }
+}
 
 }  // namespace
 }  // namespace varnel
