@@ -5,6 +5,7 @@
 
 #include "platform/cca_matrix.h"
 #include "platform/ica_device.h"
+#include "stamp/ellipse_walk.h"
 #include "stamp/stamp_math.h"
 
 namespace varnel {
@@ -19,11 +20,6 @@ bool SemiAxisBase(unsigned int size, int offset, float& base) {
   base = static_cast<float>(half - static_cast<uint32_t>(offset));
   return true;
 }
-
-// Quadrants in clockwise order on the device: 0 upper-left, 1 upper-right,
-// 2 lower-right, 3 lower-left.
-bool XPositive(int quadrant) { return quadrant == 1 || quadrant == 2; }
-bool YPositive(int quadrant) { return quadrant == 0 || quadrant == 1; }
 
 }  // namespace
 
@@ -59,43 +55,14 @@ bool ImageEngine_Round::Draw(ICA_Device* device) {
 
   const float step = 360.0f / static_cast<float>(n);
   const int start = StartAngle(horizontalAlign, verticalAlign);
-  const bool fromVertical = start == 90 || start == 270;
-  const int64_t q1 = n / 4;
-  const int64_t q2 = n / 2;
-  const int64_t q3 = (3 * static_cast<int64_t>(n)) / 4;
   const float cx = static_cast<float>(deviceWidth / 2u);
   const float cy = static_cast<float>(deviceHeight / 2u);
 
   for (int i = 0; i < n; ++i) {
-    const int k = i <= q1 ? 0 : i <= q2 ? 1 : i <= q3 ? 2 : 3;
-    const int quadrant = (start / 90 + k) % 4;
-    const float phi = static_cast<float>(i) * step;
-
-    float degrees;
-    if (k == 0 || k == 2) {
-      degrees = fromVertical ? 90.0f - phi : phi;
-    } else {
-      degrees = fromVertical ? phi - 90.0f : phi - 180.0f;
-    }
-    const float t = static_cast<float>(std::tan(static_cast<double>(degrees) * degToRad));
-
-    const float xMag = static_cast<float>(std::sqrt(static_cast<double>(AB2 / ((t * A2) * t + B2))));
-    const float x = XPositive(quadrant) ? xMag : -xMag;
-    const float yMag = static_cast<float>(
-        std::sqrt(static_cast<double>(std::fabs(AB2 - (B2 * x) * x) / A2)));
-    const float y = YPositive(quadrant) ? yMag : -yMag;
-
-    const float quotient = -(B2 * x) / (A2 * y);
-    const float slopeRad = static_cast<float>(std::atan(static_cast<double>(quotient)));
-    const float delta = static_cast<float>(static_cast<double>(slopeRad) * radToDeg);
-    float r;
-    if (quadrant == 0 || quadrant == 1) {
-      r = -delta;
-    } else if (quadrant == 2) {
-      r = 180.0f - std::fabs(delta);
-    } else {
-      r = std::fabs(delta) - 180.0f;
-    }
+    const EllipseStep at = WalkEllipse(A2, B2, AB2, start, i, n, step, degToRad, radToDeg);
+    const float x = at.x;
+    const float y = at.y;
+    const float r = at.r;
 
     const unsigned int glyph = font->GlyphIndexFromCharCode(units[i]);
     const float w = glyph == 0 ? 0.0f : GlyphMetricAt(font->GetGlyphWidth(glyph), size);

@@ -40,9 +40,7 @@ class PageEllipse {
   float AB2_;
   float step_;
   int start_;
-  long long q1_;
-  long long q2_;
-  long long q3_;
+  int n_;
 };
 
 }  // namespace varnel
