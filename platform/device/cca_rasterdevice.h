@@ -49,7 +49,9 @@ class CCA_RasterDevice final : public ICA_Device, public CCA_Object {
   bool ClipRect(const CCA_GRect& rect) override;
   bool DrawBitmap(const CCA_Dib* bitmap, int x, int y) override;
   // Each glyph is filled from its unhinted outline, so it sits exactly where
-  // the advances put it at any size and rotation.
+  // the advances put it at any size and rotation. Not through cairo's own
+  // FreeType fonts: their process-wide caches keep the face past the
+  // CCA_Font that owns it (and the bytes it reads).
   int DrawText(const CA_WCHAR* text, int count, CCA_Font* font, float size,
                const CCA_Matrix* matrix, uint32_t color) override;
   bool FillPath(const CCA_Path& path, const CCA_Matrix& matrix, uint32_t color,
@@ -61,7 +63,8 @@ class CCA_RasterDevice final : public ICA_Device, public CCA_Object {
   bool ClipPath(const CCA_Path& path, const CCA_Matrix& matrix, CA_FillRule rule) override;
   // CA_BLEND_MULTIPLY multiplies the picture into what lies beneath: white
   // leaves the page as it is, ink darkens it as on paper; over a blank
-  // (transparent) area it equals normal blending.
+  // (transparent) area it equals normal blending. False for a picture with a
+  // side past cairo's 32767 pixels.
   bool DrawImage(const CCA_Dib* bitmap, const CCA_Matrix& matrix, float alpha,
                  CA_BlendMode blend) override;
   // False, with no group opened, past kMaxGroupDepth.

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "device_images.h"
+#include "platform/ca_object.h"
 #include "platform/cca_dib.h"
 #include "platform/ica_device.h"
 
@@ -128,6 +129,33 @@ TEST(RasterDeviceOnBitmap, RefusedBitmapStaysTheCallers) {
   wide->SetPixel(CCA_Point(0, 0), 0x80402010u);
   EXPECT_EQ(CA_CreateRasterDeviceOn(wide.get()), nullptr);
   EXPECT_EQ(At(*wide, 0, 0), 0x80402010u);  // not premultiplied behind our back
+}
+
+// Every allocation the creators make may fail: they then give null, leak
+// nothing, and a refused bitmap stays the caller's.
+TEST(RasterDeviceCreator, OutOfMemoryFailsCleanly) {
+  for (long budget = 0; budget < 20; ++budget) {
+    SCOPED_TRACE(budget);
+    CA_SetAllocationFailAfter(budget);
+    DevicePtr device(CA_CreateRasterDevice(8, 8, CA_DIB_ARGB32, 0xFF00FF00u, nullptr));
+    CA_SetAllocationFailAfter(-1);
+    if (device) {
+      DibPtr dib = devicetest::Take(*device);
+      ASSERT_TRUE(dib);
+      EXPECT_EQ(At(*dib, 7, 7), 0xFF00FF00u);
+    }
+
+    DibPtr mine = devicetest::Filled(4, 4, 0x80FF0000u);
+    ASSERT_TRUE(mine);
+    CA_SetAllocationFailAfter(budget);
+    DevicePtr over(CA_CreateRasterDeviceOn(mine.get()));
+    CA_SetAllocationFailAfter(-1);
+    if (over) {
+      mine.release();
+    } else {
+      EXPECT_EQ(At(*mine, 3, 3), 0x80FF0000u);
+    }
+  }
 }
 
 }  // namespace
