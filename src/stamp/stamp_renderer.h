@@ -22,8 +22,9 @@ class StampRenderer {
 
   // Draws the stamp text on `device` (not owned): 0 when the font loaded
   // (whatever the layout then managed to draw), -2 when it could not be
-  // loaded ("Font Load Error" to `errorCallback`), -1 if Setup failed or
-  // `device` is null (nothing done).
+  // loaded or the platform could not allocate the engine's font object
+  // ("Font Load Error" to `errorCallback`), -1 if Setup failed or `device`
+  // is null (nothing done).
   int Render(ICA_Device* device, const RenderSealParam::TextParam& param);
 
   // Creates the engine for `param.layout` (1 or 2 round, anything else
