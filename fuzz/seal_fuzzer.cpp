@@ -8,6 +8,11 @@
 #include "platform/ica_device.h"
 #include "varnel/varnel.h"
 
+// Fontconfig leaks once while reading its configuration.
+extern "C" __attribute__((weak, used)) const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool ready = [] {
     CCA_Context::Create();
