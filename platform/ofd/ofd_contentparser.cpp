@@ -118,6 +118,10 @@ std::unique_ptr<OFD_GraphicUnit> ParseText(const OFD_ParseContext& context,
   float hScale = 1;
   const char* hScaleText = OFD_Attr(node, "HScale");
   if (OFD_NextFloat(hScaleText, hScale) && hScale > 0) unit->hScale = hScale;
+  unsigned direction = OFD_ParseId(OFD_Attr(node, "CharDirection"));
+  if (direction == 90 || direction == 180 || direction == 270) {
+    unit->charDirection = static_cast<int>(direction);
+  }
   unit->fill = OFD_ParseBool(OFD_Attr(node, "Fill"), true);
   unit->stroke = OFD_ParseBool(OFD_Attr(node, "Stroke"), false);
   unit->fillColor = state.fillColor;

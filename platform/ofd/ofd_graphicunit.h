@@ -64,6 +64,8 @@ struct CA_EXPORT OFD_TextUnit : public OFD_GraphicUnit {
   CCA_Font* font = nullptr;  // owned by the document's font cache
   float size = 0;            // em size in the unit's space
   float hScale = 1;
+  // CharDirection: each glyph turned about its origin, clockwise degrees.
+  int charDirection = 0;
   bool fill = true;
   bool stroke = false;
   uint32_t fillColor = 0xFF000000u;

@@ -26,9 +26,16 @@ void PaintText(ICA_Device* device, const OFD_TextUnit& unit, const CCA_Matrix& m
   uint32_t color = unit.fill ? unit.fillColor : unit.strokeColor;
   if (!unit.fill && !unit.stroke) return;
   color = OFD_ApplyAlpha(color, unit.alpha);
+  // Quarter turns clockwise in a y-down space.
+  CCA_Matrix turn;
+  if (unit.charDirection == 90) turn = CCA_Matrix(0, 1, -1, 0, 0, 0);
+  else if (unit.charDirection == 180) turn = CCA_Matrix(-1, 0, 0, -1, 0, 0);
+  else if (unit.charDirection == 270) turn = CCA_Matrix(0, -1, 1, 0, 0, 0);
   for (const OFD_Glyph& glyph : unit.glyphs) {
     if (glyph.code <= 0x20 || glyph.code == 0x3000) continue;
-    CCA_Matrix g(unit.hScale, 0, 0, 1, glyph.x, glyph.y);
+    CCA_Matrix g(unit.hScale, 0, 0, 1, 0, 0);
+    g.Contact(turn);
+    g.Contact(CCA_Matrix(1, 0, 0, 1, glyph.x, glyph.y));
     g.Contact(m);
     device->DrawText(&glyph.code, 1, glyph.font ? glyph.font : unit.font, unit.size, &g, color);
   }

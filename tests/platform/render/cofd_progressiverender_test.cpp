@@ -69,6 +69,29 @@ TEST_F(CofdProgressiveRender, DrawsPathsAndText) {
   EXPECT_EQ(CountInk(*dib, 190, 338, 400, 360), 0);  // below the ring
 }
 
+TEST_F(CofdProgressiveRender, CharDirectionTurnsEachGlyph) {
+  // A 10 mm glyph with its origin at (20, 20) mm: upright it lies above the
+  // baseline; turned a quarter clockwise it lies below it.
+  for (int direction : {0, 90}) {
+    ofdtest::Loaded loaded(PagePackage(
+        "<ofd:TextObject ID=\"3\" Boundary=\"0 0 40 40\" Font=\"99\" Size=\"10\" CharDirection=\"" +
+        std::to_string(direction) + "\"><ofd:TextCode X=\"20\" Y=\"20\">国</ofd:TextCode></ofd:TextObject>"));
+    COFD_Page* page = loaded.Page(0);
+    ASSERT_NE(page, nullptr);
+    std::unique_ptr<CCA_Dib> dib = RenderPage(page, 10, Options());
+    ASSERT_NE(dib, nullptr);
+    int above = CountInk(*dib, 190, 100, 310, 195);
+    int below = CountInk(*dib, 190, 205, 310, 310);
+    if (direction == 0) {
+      EXPECT_GT(above, 300);
+      EXPECT_LT(below, above / 10);
+    } else {
+      EXPECT_GT(below, 300);
+      EXPECT_LT(above, below / 10);
+    }
+  }
+}
+
 TEST_F(CofdProgressiveRender, SlicingNeverChangesPixels) {
   std::string objects;
   for (int i = 0; i < 150; ++i) {
