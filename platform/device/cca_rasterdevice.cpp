@@ -25,6 +25,10 @@ cairo_fill_rule_t ToCairo(CA_FillRule rule) {
   return rule == CA_FILL_EVENODD ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING;
 }
 
+cairo_fill_rule_t ToCairo(CA_GlyphFill fill) {
+  return fill == CA_GlyphFill::kEvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING;
+}
+
 cairo_line_cap_t ToCairo(CA_LineCap cap) {
   switch (cap) {
     case CA_CAP_ROUND:
@@ -228,17 +232,13 @@ int CCA_RasterDevice::DrawText(const CA_WCHAR* text, int count, CCA_Font* font, 
     if (outline.fill() == CA_GlyphFill::kNone) continue;
     // Glyphs of one fill rule go to cairo as one path, composited at once.
     if (pending != CA_GlyphFill::kNone && pending != outline.fill()) {
-      FillCurrentPath(cr, color,
-                      pending == CA_GlyphFill::kEvenOdd ? CAIRO_FILL_RULE_EVEN_ODD
-                                                        : CAIRO_FILL_RULE_WINDING);
+      FillCurrentPath(cr, color, ToCairo(pending));
     }
     outline.AppendTo(cr);
     pending = outline.fill();
   }
   if (pending != CA_GlyphFill::kNone) {
-    FillCurrentPath(cr, color,
-                    pending == CA_GlyphFill::kEvenOdd ? CAIRO_FILL_RULE_EVEN_ODD
-                                                      : CAIRO_FILL_RULE_WINDING);
+    FillCurrentPath(cr, color, ToCairo(pending));
   }
   return CA_CairoOk(cr) ? 1 : 0;
 }
@@ -305,8 +305,7 @@ bool CCA_RasterDevice::StrokePath(const CCA_Path& path, const CCA_Matrix& matrix
   return CA_CairoOk(cr);
 }
 
-bool CCA_RasterDevice::ClipPath(const CCA_Path& path, const CCA_Matrix& matrix,
-                                CA_FillRule rule) {
+bool CCA_RasterDevice::ClipPath(const CCA_Path& path, const CCA_Matrix& matrix, CA_FillRule rule) {
   cairo_t* cr = Live();
   if (!cr || !matrix.IsFinite() || !CA_IsDrawablePath(path)) return false;
   cairo_new_path(cr);
@@ -349,8 +348,8 @@ bool CCA_RasterDevice::DrawImage(const CCA_Dib* bitmap, const CCA_Matrix& matrix
   cairo_rectangle(cr, 0, 0, width, height);
   cairo_clip(cr);
   cairo_set_source(cr, pattern.get());
-  cairo_set_operator(cr, blend == CA_BLEND_MULTIPLY ? CAIRO_OPERATOR_MULTIPLY
-                                                    : CAIRO_OPERATOR_OVER);
+  cairo_set_operator(cr,
+                     blend == CA_BLEND_MULTIPLY ? CAIRO_OPERATOR_MULTIPLY : CAIRO_OPERATOR_OVER);
   cairo_paint_with_alpha(cr, opacity);
   cairo_restore(cr);
   return CA_CairoOk(cr);
@@ -358,8 +357,7 @@ bool CCA_RasterDevice::DrawImage(const CCA_Dib* bitmap, const CCA_Matrix& matrix
 
 bool CCA_RasterDevice::BeginGroup() {
   cairo_t* cr = Live();
-  if (!cr || groups_ >= kMaxGroupDepth || levels_.size() >= kMaxStateDepth ||
-      overflow_saves_ > 0) {
+  if (!cr || groups_ >= kMaxGroupDepth || levels_.size() >= kMaxStateDepth || overflow_saves_ > 0) {
     return false;
   }
   cairo_push_group(cr);

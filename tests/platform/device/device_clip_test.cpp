@@ -14,14 +14,8 @@ using devicetest::DibPtr;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kRed = 0xFFFF0000u;
 
-CCA_Path Rect(float x, float y, float w, float h) {
-  CCA_Path path;
-  path.AppendRect(x, y, w, h);
-  return path;
-}
-
 bool FillAll(ICA_Device& device, uint32_t color = kRed) {
-  return device.FillPath(Rect(0, 0, 40, 40), CCA_Matrix(), color, CA_FILL_NONZERO);
+  return device.FillPath(devicetest::RectPath(0, 0, 40, 40), CCA_Matrix(), color, CA_FILL_NONZERO);
 }
 
 TEST(DeviceClip, RectRestrictsDrawingAndRestoreLiftsIt) {
@@ -32,7 +26,8 @@ TEST(DeviceClip, RectRestrictsDrawingAndRestoreLiftsIt) {
   ASSERT_TRUE(device->ClipRect(CCA_GRect(15, 0, 40, 40)));  // clips intersect
   ASSERT_TRUE(FillAll(*device));
   device->RestoreState();
-  ASSERT_TRUE(device->FillPath(Rect(30, 30, 10, 10), CCA_Matrix(), 0xFF0000FFu, CA_FILL_NONZERO));
+  ASSERT_TRUE(device->FillPath(devicetest::RectPath(30, 30, 10, 10), CCA_Matrix(), 0xFF0000FFu,
+                               CA_FILL_NONZERO));
   DibPtr result = devicetest::Take(*device);
   DibPtr expected = devicetest::Filled(40, 40, kWhite);
   devicetest::FillRect(*expected, CCA_Rect(15, 10, 20, 30), kRed);
@@ -61,7 +56,7 @@ TEST(DeviceClip, ScopedSaverAndBitmapsHonourTheClip) {
 TEST(DeviceClip, PathClipsByItsRuleThroughTheMatrix) {
   // A 3x3 mm square with a 1 mm hole, at 10 px/mm: the hole stays white
   // only under even-odd.
-  CCA_Path path = Rect(1, 1, 2, 2);
+  CCA_Path path = devicetest::RectPath(1, 1, 2, 2);
   path.AppendRect(1.5f, 1.5f, 1, 1);
   for (CA_FillRule rule : {CA_FILL_NONZERO, CA_FILL_EVENODD}) {
     SCOPED_TRACE(rule);
@@ -97,7 +92,8 @@ TEST(DeviceClip, EmptyClipsHideEverything) {
                        : device->ClipRect(c.rect));
     ASSERT_TRUE(FillAll(*device));
     device->RestoreState();
-    ASSERT_TRUE(device->FillPath(Rect(0, 0, 1, 1), CCA_Matrix(), kRed, CA_FILL_NONZERO));
+    ASSERT_TRUE(
+        device->FillPath(devicetest::RectPath(0, 0, 1, 1), CCA_Matrix(), kRed, CA_FILL_NONZERO));
     DibPtr result = devicetest::Take(*device);
     DibPtr expected = devicetest::Filled(40, 40, kWhite);
     expected->SetPixel(CCA_Point(0, 0), kRed);
@@ -127,9 +123,11 @@ TEST(DeviceState, NestedStatesRestoreInOrder) {
   ASSERT_TRUE(device->ClipRect(CCA_GRect(0, 0, 40, 10)));
   ASSERT_TRUE(FillAll(*device, 0xFF00FF00u));
   device->RestoreState();
-  ASSERT_TRUE(device->FillPath(Rect(0, 20, 40, 10), CCA_Matrix(), kRed, CA_FILL_NONZERO));
+  ASSERT_TRUE(
+      device->FillPath(devicetest::RectPath(0, 20, 40, 10), CCA_Matrix(), kRed, CA_FILL_NONZERO));
   device->RestoreState();
-  ASSERT_TRUE(device->FillPath(Rect(0, 35, 40, 5), CCA_Matrix(), 0xFF0000FFu, CA_FILL_NONZERO));
+  ASSERT_TRUE(device->FillPath(devicetest::RectPath(0, 35, 40, 5), CCA_Matrix(), 0xFF0000FFu,
+                               CA_FILL_NONZERO));
   DibPtr result = devicetest::Take(*device);
   DibPtr expected = devicetest::Filled(40, 40, kWhite);
   devicetest::FillRect(*expected, CCA_Rect(0, 0, 20, 10), 0xFF00FF00u);
@@ -155,7 +153,8 @@ TEST(DeviceState, UnpairedAndDeepStatesStayConsistent) {
   ASSERT_TRUE(FillAll(*device));  // only the first clip is left
   device->RestoreState();
   device->RestoreState();
-  ASSERT_TRUE(device->FillPath(Rect(30, 30, 10, 10), CCA_Matrix(), 0xFF0000FFu, CA_FILL_NONZERO));
+  ASSERT_TRUE(device->FillPath(devicetest::RectPath(30, 30, 10, 10), CCA_Matrix(), 0xFF0000FFu,
+                               CA_FILL_NONZERO));
   DibPtr result = devicetest::Take(*device);
   DibPtr expected = devicetest::Filled(40, 40, kWhite);
   devicetest::FillRect(*expected, CCA_Rect(0, 0, 30, 40), kRed);

@@ -128,12 +128,6 @@ TEST(DeviceDrawImage, RefusalsAndNothingToDraw) {
   EXPECT_TRUE(devicetest::FindInk(*result, kWhite, 0).empty());
 }
 
-CCA_Path Rect(float x, float y, float w, float h) {
-  CCA_Path path;
-  path.AppendRect(x, y, w, h);
-  return path;
-}
-
 // Two half-transparent red squares overlap: drawn one by one the overlap is
 // darker; drawn in a group composited at half alpha, it is one even tint.
 TEST(DeviceGroup, CompositesTheGroupAtOnce) {
@@ -149,8 +143,10 @@ TEST(DeviceGroup, CompositesTheGroupAtOnce) {
     if (c.grouped) {
       ASSERT_TRUE(device->BeginGroup());
     }
-    ASSERT_TRUE(device->FillPath(Rect(0, 0, 20, 20), CCA_Matrix(), color, CA_FILL_NONZERO));
-    ASSERT_TRUE(device->FillPath(Rect(10, 10, 20, 20), CCA_Matrix(), color, CA_FILL_NONZERO));
+    ASSERT_TRUE(
+        device->FillPath(devicetest::RectPath(0, 0, 20, 20), CCA_Matrix(), color, CA_FILL_NONZERO));
+    ASSERT_TRUE(device->FillPath(devicetest::RectPath(10, 10, 20, 20), CCA_Matrix(), color,
+                                 CA_FILL_NONZERO));
     if (c.grouped) {
       ASSERT_TRUE(device->EndGroup(0.5f));
     }
@@ -170,7 +166,8 @@ TEST(DeviceGroup, NestsUpToTheLimitAndPairs) {
   while (opened < 100 && device->BeginGroup()) ++opened;
   EXPECT_GE(opened, 8);
   EXPECT_LT(opened, 100);
-  ASSERT_TRUE(device->FillPath(Rect(0, 0, 5, 5), CCA_Matrix(), kRed, CA_FILL_NONZERO));
+  ASSERT_TRUE(
+      device->FillPath(devicetest::RectPath(0, 0, 5, 5), CCA_Matrix(), kRed, CA_FILL_NONZERO));
   for (int i = 0; i < opened; ++i) EXPECT_TRUE(device->EndGroup(1)) << i;
   EXPECT_FALSE(device->EndGroup(1));
   DibPtr result = devicetest::Take(*device);
@@ -189,11 +186,14 @@ TEST(DeviceGroup, StateInsideEndsWithTheGroup) {
   device->RestoreState();  // belongs outside the group: ignored
   device->SaveState();     // left open: EndGroup restores it
   ASSERT_TRUE(device->ClipRect(CCA_GRect(0, 0, 40, 10)));
-  ASSERT_TRUE(device->FillPath(Rect(0, 0, 40, 40), CCA_Matrix(), kRed, CA_FILL_NONZERO));
+  ASSERT_TRUE(
+      device->FillPath(devicetest::RectPath(0, 0, 40, 40), CCA_Matrix(), kRed, CA_FILL_NONZERO));
   ASSERT_TRUE(device->EndGroup(1));
-  ASSERT_TRUE(device->FillPath(Rect(0, 30, 40, 10), CCA_Matrix(), kBlue, CA_FILL_NONZERO));
+  ASSERT_TRUE(
+      device->FillPath(devicetest::RectPath(0, 30, 40, 10), CCA_Matrix(), kBlue, CA_FILL_NONZERO));
   device->RestoreState();
-  ASSERT_TRUE(device->FillPath(Rect(30, 0, 10, 5), CCA_Matrix(), kGreen, CA_FILL_NONZERO));
+  ASSERT_TRUE(
+      device->FillPath(devicetest::RectPath(30, 0, 10, 5), CCA_Matrix(), kGreen, CA_FILL_NONZERO));
   DibPtr result = devicetest::Take(*device);
   DibPtr expected = devicetest::Filled(40, 40, kWhite);
   devicetest::FillRect(*expected, CCA_Rect(0, 0, 20, 10), kRed);
@@ -206,11 +206,14 @@ TEST(DeviceGroup, BadAlphaClosesTheGroupUnseenAndOpenGroupsAreDroppedOnTake) {
   DevicePtr device = devicetest::NewDevice(20, 20, kWhite);
   ASSERT_TRUE(device);
   ASSERT_TRUE(device->BeginGroup());
-  ASSERT_TRUE(device->FillPath(Rect(0, 0, 5, 5), CCA_Matrix(), kRed, CA_FILL_NONZERO));
+  ASSERT_TRUE(
+      device->FillPath(devicetest::RectPath(0, 0, 5, 5), CCA_Matrix(), kRed, CA_FILL_NONZERO));
   EXPECT_FALSE(device->EndGroup(std::numeric_limits<float>::quiet_NaN()));
-  ASSERT_TRUE(device->FillPath(Rect(10, 10, 5, 5), CCA_Matrix(), kBlue, CA_FILL_NONZERO));
+  ASSERT_TRUE(
+      device->FillPath(devicetest::RectPath(10, 10, 5, 5), CCA_Matrix(), kBlue, CA_FILL_NONZERO));
   ASSERT_TRUE(device->BeginGroup());
-  ASSERT_TRUE(device->FillPath(Rect(0, 10, 5, 5), CCA_Matrix(), kGreen, CA_FILL_NONZERO));
+  ASSERT_TRUE(
+      device->FillPath(devicetest::RectPath(0, 10, 5, 5), CCA_Matrix(), kGreen, CA_FILL_NONZERO));
   DibPtr result = devicetest::Take(*device);
   DibPtr expected = devicetest::Filled(20, 20, kWhite);
   devicetest::FillRect(*expected, CCA_Rect(10, 10, 15, 15), kBlue);

@@ -56,6 +56,12 @@ void FillRect(CCA_Dib& dib, const CCA_Rect& rect, uint32_t argb) {
   }
 }
 
+CCA_Path RectPath(float x, float y, float w, float h) {
+  CCA_Path path;
+  path.AppendRect(x, y, w, h);
+  return path;
+}
+
 int ChannelDiff(uint32_t a, uint32_t b) {
   int most = 0;
   for (int shift = 0; shift < 32; shift += 8) {
@@ -67,9 +73,9 @@ int ChannelDiff(uint32_t a, uint32_t b) {
 testing::AssertionResult ImagesMatch(const CCA_Dib& actual, const CCA_Dib& expected, int maxDiff,
                                      int64_t sumDiff) {
   if (actual.GetWidth() != expected.GetWidth() || actual.GetHeight() != expected.GetHeight()) {
-    return testing::AssertionFailure() << "size " << actual.GetWidth() << "x"
-                                       << actual.GetHeight() << ", expected "
-                                       << expected.GetWidth() << "x" << expected.GetHeight();
+    return testing::AssertionFailure()
+           << "size " << actual.GetWidth() << "x" << actual.GetHeight() << ", expected "
+           << expected.GetWidth() << "x" << expected.GetHeight();
   }
   const int width = actual.GetWidth();
   const int height = actual.GetHeight();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/cca_dib.h"
+#include "platform/cca_path.h"
 #include "platform/ica_device.h"
 
 namespace devicetest {
@@ -23,6 +24,9 @@ DibPtr Take(ICA_Device& device);
 // A format-7 bitmap filled with `argb`, and a rectangle of it refilled.
 DibPtr Filled(int width, int height, uint32_t argb);
 void FillRect(CCA_Dib& dib, const CCA_Rect& rect, uint32_t argb);
+
+// A rectangle path (x, y, width, height).
+CCA_Path RectPath(float x, float y, float w, float h);
 
 // Largest difference of any channel between two colours.
 int ChannelDiff(uint32_t a, uint32_t b);

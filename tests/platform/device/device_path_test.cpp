@@ -15,12 +15,6 @@ constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kRed = 0xFFFF0000u;
 constexpr uint32_t kBlack = 0xFF000000u;
 
-CCA_Path Rect(float x, float y, float w, float h) {
-  CCA_Path path;
-  path.AppendRect(x, y, w, h);
-  return path;
-}
-
 CCA_Path Line(float x0, float y0, float x1, float y1) {
   CCA_Path path;
   path.MoveTo(x0, y0);
@@ -36,11 +30,13 @@ TEST(DeviceFillPath, FillsThroughTheMatrix) {
     CCA_Rect expected;
   };
   const Case cases[] = {
-      {"device rectangle", Rect(10, 20, 30, 10), CCA_Matrix(), CCA_Rect(10, 20, 40, 30)},
-      {"millimetres at 10 px/mm", Rect(1, 2, 3, 1), CCA_Matrix(10, 0, 0, 10, 0, 0),
+      {"device rectangle", devicetest::RectPath(10, 20, 30, 10), CCA_Matrix(),
        CCA_Rect(10, 20, 40, 30)},
-      {"moved", Rect(0, 0, 30, 10), CCA_Matrix(1, 0, 0, 1, 10, 20), CCA_Rect(10, 20, 40, 30)},
-      {"turned 90 degrees", Rect(0, 0, 10, 30), CCA_Matrix(0, 1, -1, 0, 40, 20),
+      {"millimetres at 10 px/mm", devicetest::RectPath(1, 2, 3, 1), CCA_Matrix(10, 0, 0, 10, 0, 0),
+       CCA_Rect(10, 20, 40, 30)},
+      {"moved", devicetest::RectPath(0, 0, 30, 10), CCA_Matrix(1, 0, 0, 1, 10, 20),
+       CCA_Rect(10, 20, 40, 30)},
+      {"turned 90 degrees", devicetest::RectPath(0, 0, 10, 30), CCA_Matrix(0, 1, -1, 0, 40, 20),
        CCA_Rect(10, 20, 40, 30)},
   };
   for (const Case& c : cases) {
@@ -57,7 +53,7 @@ TEST(DeviceFillPath, FillsThroughTheMatrix) {
 
 TEST(DeviceFillPath, FillRuleDecidesTheHole) {
   // Two nested squares drawn the same way round: a hole only for even-odd.
-  CCA_Path path = Rect(10, 10, 30, 30);
+  CCA_Path path = devicetest::RectPath(10, 10, 30, 30);
   path.AppendRect(20, 20, 10, 10);
   struct Case {
     CA_FillRule rule;
@@ -124,8 +120,8 @@ TEST(DeviceStrokePath, WidthCapsAndDashes) {
     SCOPED_TRACE("width scales with the matrix");
     DevicePtr device = devicetest::NewDevice(50, 50, kWhite);
     ASSERT_TRUE(device);
-    ASSERT_TRUE(device->StrokePath(Line(1, 2, 4, 2), CCA_Matrix(10, 0, 0, 10, 0, 0), scaled,
-                                   kBlack));
+    ASSERT_TRUE(
+        device->StrokePath(Line(1, 2, 4, 2), CCA_Matrix(10, 0, 0, 10, 0, 0), scaled, kBlack));
     DibPtr result = devicetest::Take(*device);
     DibPtr expected = devicetest::Filled(50, 50, kWhite);
     devicetest::FillRect(*expected, CCA_Rect(10, 18, 40, 22), kBlack);
@@ -140,7 +136,8 @@ TEST(DeviceStrokePath, WidthCapsAndDashes) {
     ASSERT_TRUE(device->StrokePath(Line(10, 20, 40, 20), CCA_Matrix(), dashed, kBlack));
     DibPtr result = devicetest::Take(*device);
     DibPtr expected = devicetest::Filled(50, 50, kWhite);
-    for (int x = 10; x < 40; x += 10) devicetest::FillRect(*expected, CCA_Rect(x, 18, x + 5, 22), kBlack);
+    for (int x = 10; x < 40; x += 10)
+      devicetest::FillRect(*expected, CCA_Rect(x, 18, x + 5, 22), kBlack);
     EXPECT_TRUE(devicetest::ImagesMatch(*result, *expected, 0, 0));
   }
   {
@@ -167,8 +164,8 @@ TEST(DeviceStrokePath, ZeroWidthIsAOnePixelHairline) {
     DevicePtr device = devicetest::NewDevice(50, 50, kWhite);
     ASSERT_TRUE(device);
     // Along the middle of pixel row 20, from x 10 to 40.
-    ASSERT_TRUE(device->StrokePath(Line(10 / m.a, 20.5f / m.a, 40 / m.a, 20.5f / m.a), m,
-                                   hairline, kBlack));
+    ASSERT_TRUE(device->StrokePath(Line(10 / m.a, 20.5f / m.a, 40 / m.a, 20.5f / m.a), m, hairline,
+                                   kBlack));
     DibPtr result = devicetest::Take(*device);
     DibPtr expected = devicetest::Filled(50, 50, kWhite);
     devicetest::FillRect(*expected, CCA_Rect(10, 20, 40, 21), kBlack);
@@ -211,7 +208,8 @@ TEST(DevicePaths, RefuseWhatCannotBeDrawn) {
   EXPECT_FALSE(device->StrokePath(nanPoint, CCA_Matrix(), good, kBlack));
   EXPECT_FALSE(device->StrokePath(line, nanMatrix, good, kBlack));
   EXPECT_FALSE(device->FillPath(nanPoint, CCA_Matrix(), kBlack, CA_FILL_NONZERO));
-  EXPECT_FALSE(device->FillPath(Rect(0, 0, 5, 5), nanMatrix, kBlack, CA_FILL_NONZERO));
+  EXPECT_FALSE(
+      device->FillPath(devicetest::RectPath(0, 0, 5, 5), nanMatrix, kBlack, CA_FILL_NONZERO));
   EXPECT_FALSE(device->ClipPath(nanPoint, CCA_Matrix(), CA_FILL_NONZERO));
   EXPECT_FALSE(device->ClipPath(line, nanMatrix, CA_FILL_NONZERO));
   DibPtr result = devicetest::Take(*device);
@@ -227,7 +225,7 @@ TEST(DevicePaths, EmptyPathsAndFlatMatricesDrawNothing) {
   ASSERT_TRUE(device);
   EXPECT_TRUE(device->FillPath(CCA_Path(), CCA_Matrix(), kBlack, CA_FILL_NONZERO));
   EXPECT_TRUE(device->StrokePath(CCA_Path(), CCA_Matrix(), style, kBlack));
-  EXPECT_TRUE(device->FillPath(Rect(0, 0, 50, 50), flat, kBlack, CA_FILL_NONZERO));
+  EXPECT_TRUE(device->FillPath(devicetest::RectPath(0, 0, 50, 50), flat, kBlack, CA_FILL_NONZERO));
   EXPECT_TRUE(device->StrokePath(Line(0, 0, 50, 50), flat, style, kBlack));
   EXPECT_TRUE(device->StrokePath(Line(0, 0, 50, 50), CCA_Matrix(1, 0, 0, 0, 0, 25), style, kBlack));
   DibPtr result = devicetest::Take(*device);

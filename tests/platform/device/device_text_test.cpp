@@ -103,7 +103,9 @@ TEST_F(DeviceText, MatrixTurnsAndScalesTheRun) {
       {"turned 90 degrees clockwise", CCA_Matrix(0, 1, -1, 0, 60, 20), 40, {56, 24, 92, 56}},
       {"turned 180 degrees", CCA_Matrix(-1, 0, 0, -1, 100, 60), 40, {64, 56, 96, 92}},
       {"size from the matrix", CCA_Matrix(2, 0, 0, 2, 10, 80), 20, {14, 48, 46, 84}},
-      {"size 4 millimetres on a 10 px/mm page", CCA_Matrix(10, 0, 0, 10, 20, 60), 4,
+      {"size 4 millimetres on a 10 px/mm page",
+       CCA_Matrix(10, 0, 0, 10, 20, 60),
+       4,
        {24, 28, 56, 64}},
   };
   const char16_t text[] = {0x4E2D};

@@ -56,10 +56,10 @@ TEST(RasterDeviceCreator, RefusesWhatItCannotDraw) {
     CA_DibFormat format;
   };
   const Case cases[] = {
-      {0, 10, CA_DIB_ARGB32},      {10, 0, CA_DIB_ARGB32},         {-1, 10, CA_DIB_ARGB32},
-      {10, -5, CA_DIB_ARGB32},     {32768, 1, CA_DIB_ARGB32},      {1, 32768, CA_DIB_ARGB32},
+      {0, 10, CA_DIB_ARGB32},       {10, 0, CA_DIB_ARGB32},    {-1, 10, CA_DIB_ARGB32},
+      {10, -5, CA_DIB_ARGB32},      {32768, 1, CA_DIB_ARGB32}, {1, 32768, CA_DIB_ARGB32},
       {16384, 8192, CA_DIB_ARGB32},  // 2^27 pixels: past the bitmap limit
-      {10, 10, CA_DIB_INDEXED8},   {10, 10, CA_DIB_RGB24},         {10, 10, CA_DIB_INVALID},
+      {10, 10, CA_DIB_INDEXED8},    {10, 10, CA_DIB_RGB24},    {10, 10, CA_DIB_INVALID},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " format " << c.format);
