@@ -1,6 +1,7 @@
 // How LoadFont finds a family: registered fonts, installed fonts, substitutes.
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -218,6 +219,29 @@ TEST_F(FontResolutionTest, RepeatedLoadsGiveTheSameFace) {
     CCA_Font missing;
     EXPECT_EQ(LoadAsLibrary(missing, "Varnel No Such Family"), 0);
   }
+}
+
+TEST_F(FontResolutionTest, ExhaustedMemoryWhileLoadingARegisteredFontFailsCleanly) {
+  const std::vector<unsigned char> bytes = testsupport::ReadFile(fonttest::Bold());
+  ASSERT_TRUE(context_->RegisterFontMemory(W("Embedded"), bytes.data(), bytes.size()));
+  CCA_Font font;
+  ASSERT_TRUE(font.LoadFontFile(fonttest::Regular().c_str()));
+  bool loaded = false;
+  long count = 0;
+  for (; !loaded && count < 10000; ++count) {
+    CA_SetAllocationFailAfter(count);
+    try {
+      loaded = LoadAsLibrary(font, "Embedded") != 0;
+    } catch (const std::bad_alloc&) {
+      loaded = false;
+    }
+    CA_SetAllocationFailAfter(-1);
+    if (!loaded) {
+      ASSERT_EQ(AdvanceOf(font, u'm'), 800) << "after " << count;
+    }
+  }
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(AdvanceOf(font, u'm'), 900);
 }
 
 }  // namespace
