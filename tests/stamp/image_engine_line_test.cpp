@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <limits>
 
@@ -42,6 +44,8 @@ struct LineCase {
   int offsetX, offsetY;
   float size, e, f;
 };
+
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 
 const LineCase kLineCases[] = {
     // Ten full-width glyphs, 80 % of 200 px: size 16 spanning 160 px; maxH 12.

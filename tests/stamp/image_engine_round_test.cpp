@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -54,6 +56,8 @@ struct StartCase {
   int horizontalAlign, verticalAlign;
   Point glyphs[4];
 };
+
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
 
 const StartCase kStartCases[] = {
     {"RightCenterStartsLeft", 1, 2, {{20, 100, -90}, {100, 20, 0}, {180, 100, 90}, {100, 180, 180}}},

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -64,6 +66,8 @@ struct StraightCase {
 // a 2 mm, b 3 mm, c 4 mm, d 4 mm tall and 4 wide, e 6 wide; '?' has no glyph.
 const std::map<char16_t, FakeMetrics::Glyph> kMmGlyphs = {
     {u'a', {2, 0}}, {u'b', {3, 0}}, {u'c', {4, 0}}, {u'd', {4, 4}}, {u'e', {6, 0}}};
+
+void PrintTo(const StraightCase& c, std::ostream* os) { *os << c.name; }
 
 const StraightCase kStraightCases[] = {
     {"AdvancesTwoThreeFour", u"abc", 0, 0, 0, {10, 20, 40, 50}, {10, 20, 19, 21}, {10, 12, 15}},
@@ -318,6 +322,88 @@ TEST_F(SealTextRectTest, RoundMatchesThePageDrawing) {
         EXPECT_NEAR(step, 360.0 / 7, 2e-3) << i;
       }
       previous = ray;
+    }
+  }
+}
+
+// The page round layout written out step by step, to compare bit for bit.
+CCA_Matrix ReferencePagePlacement(const CCA_GRect& box, int offsetX, int offsetY, int k, float size,
+                                  int n, int i, int advance) {
+  const double pi180 = 0.017453292519943295;
+  float W = std::fabs(box.right - box.left);
+  float H = std::fabs(box.bottom - box.top);
+  float cx = (box.left + box.right) * 0.5f;
+  float cy = (box.top + box.bottom) * 0.5f;
+  float g2 = size / 3.0f + size / 3.0f;
+  float a = W * 0.5f - static_cast<float>(offsetY) - g2;
+  float b = H * 0.5f - static_cast<float>(offsetX) - g2;
+  float step = 360.0f / static_cast<float>(n);
+  int q1 = n / 4, q2 = n / 2, q3 = 3 * n / 4;
+  float A2 = a * a, B2 = b * b;
+  float AB2 = (A2 * b) * b;
+  int j = i <= q1 ? 0 : (i <= q2 ? 1 : (i <= q3 ? 2 : 3));
+  float phi = static_cast<float>(i) * step;
+  bool horizontalStart = k == 0 || k == 180;
+  float arg = (j == 0 || j == 2) ? (horizontalStart ? phi : 90.0f - phi)
+                                 : (horizontalStart ? phi - 180.0f : phi - 90.0f);
+  float t = static_cast<float>(std::tan(static_cast<double>(arg) * pi180));
+  int e = (k / 90 + j) % 4;
+  float absX = static_cast<float>(std::sqrt(static_cast<double>(AB2 / ((A2 * t) * t + B2))));
+  float x = (e == 1 || e == 2) ? absX : -absX;
+  float absY = static_cast<float>(std::sqrt(static_cast<double>(std::fabs(AB2 - (B2 * x) * x) / A2)));
+  float y = (e == 0 || e == 1) ? absY : -absY;
+  float q = -(B2 * x) / (A2 * y);
+  float atanQ = static_cast<float>(std::atan(static_cast<double>(q)));
+  float d = static_cast<float>(static_cast<double>(atanQ) * 57.29577951308232);
+  float r = (e == 0 || e == 1) ? -d : (e == 2 ? 180.0f - std::fabs(d) : std::fabs(d) - 180.0f);
+  float w = static_cast<float>(advance) * size / 1000.0f;
+  float rho = r * 0.017453292f;
+  float X = (cx + x) - (w * 0.5f) * static_cast<float>(std::cos(static_cast<double>(rho)));
+  float Y = (cy - y) - (w * 0.5f) * static_cast<float>(std::sin(static_cast<double>(rho)));
+  double R = static_cast<double>(r) * pi180;
+  float cosR = static_cast<float>(std::cos(R));
+  float sinR = static_cast<float>(std::sin(R));
+  return CCA_Matrix(cosR, sinR, -sinR, cosR, X, Y);
+}
+
+TEST_F(SealTextRectTest, RoundBitExactAgainstTheRulesWrittenOut) {
+  struct Row {
+    CCA_GRect box;
+    int offsetX, offsetY;
+    unsigned int fontSize;
+    int horizontalAlign, verticalAlign, start;
+    int n;
+  };
+  const Row rows[] = {{{0, 0, 100, 100}, 0, 0, 72, 1, 2, 0, 4},
+                      {{12.5f, 30.25f, 72.75f, 70.5f}, 3, -2, 20, 2, 0, 90, 7},
+                      {{40, 40, 0, 0}, 1, 1, 9, 0, 2, 180, 16},
+                      {{-20, 5, 33, 41}, -4, 6, 11, 2, 1, 270, 25},
+                      {{0, 0, 30, 20}, 0, 0, 7, 4, 4, 0, 361}};
+  for (const Row& row : rows) {
+    std::u16string text;
+    for (int i = 0; i < row.n; ++i) text += (i % 3 == 1) ? u'A' : (i % 3 == 2 ? u'乙' : u'中');
+    RenderSealParam::TextParam param = Param(text.c_str());
+    param.layout = 1;
+    param.fontSize = row.fontSize;
+    param.offsetX = row.offsetX;
+    param.offsetY = row.offsetY;
+    param.horizontalAlign = row.horizontalAlign;
+    param.verticalAlign = row.verticalAlign;
+    std::vector<TextObject> objects;
+    ASSERT_TRUE(LayoutSealTextRects(row.box, param, objects));
+    ASSERT_EQ(objects.size(), static_cast<size_t>(row.n));
+    for (int i = 0; i < row.n; ++i) {
+      const int advance = (i % 3 == 1) ? 700 : (i % 3 == 2 ? 0 : 1000);
+      const CCA_Matrix expected = ReferencePagePlacement(row.box, row.offsetX, row.offsetY,
+                                                         row.start, SizeOf(row.fontSize), row.n,
+                                                         i, advance);
+      const CCA_Matrix& m = objects[i].matrix;
+      EXPECT_EQ(m.a, expected.a) << row.n << " " << i;
+      EXPECT_EQ(m.b, expected.b) << row.n << " " << i;
+      EXPECT_EQ(m.c, expected.c) << row.n << " " << i;
+      EXPECT_EQ(m.d, expected.d) << row.n << " " << i;
+      EXPECT_EQ(m.e, expected.e) << row.n << " " << i;
+      EXPECT_EQ(m.f, expected.f) << row.n << " " << i;
     }
   }
 }
