@@ -3,12 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <cmath>
 #include <cstring>
 #include <map>
 #include <new>
+#include <ostream>
 #include <string>
 #include <vector>
 
