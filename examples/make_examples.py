@@ -118,7 +118,7 @@ def document(seal, stamp):
     lines = [
         """      <ofd:TextObject ID="20" Boundary="25 25 160 14" Font="3" Size="9">
         <ofd:FillColor Value="0 0 0"/>
-        <ofd:TextCode X="34" Y="10" DeltaX="g 5 10">电子印章测试</ofd:TextCode>
+        <ofd:TextCode X="50.5" Y="10" DeltaX="g 5 10">电子印章测试</ofd:TextCode>
       </ofd:TextObject>""",
         """      <ofd:PathObject ID="21" Boundary="25 42 160 1" LineWidth="0.4" Stroke="true" Fill="false">
         <ofd:AbbreviatedData>M 0 0.5 L 160 0.5</ofd:AbbreviatedData>
