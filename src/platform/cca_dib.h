@@ -16,6 +16,7 @@ enum CA_DibFormat : int {
   // 8 bits per pixel, palette of up to 256 ARGB entries (straight alpha).
   CA_DIB_INDEXED8 = 2,
   // 16 bits per pixel, RGB 5-6-5, little-endian, opaque.
+  // Rows of formats 2, 4 and 5 are padded to a multiple of 4 bytes.
   CA_DIB_RGB565 = 4,
   // 24 bits per pixel, bytes B, G, R, opaque.
   CA_DIB_RGB24 = 5,
@@ -36,7 +37,8 @@ class CA_EXPORT CCA_Dib : public CCA_Object {
   CCA_Dib(const CCA_Dib&) = delete;
   CCA_Dib& operator=(const CCA_Dib&) = delete;
 
-  // A new zero-filled bitmap (transparent black; palette entries 0), or null
+  // A new zero-filled bitmap (transparent black; indexed bitmaps get 256
+  // palette entries, all 0), or null
   // when a side is not positive, the size is past the limits above, the
   // format is unknown or memory is exhausted.
   static CCA_Dib* Create(int width, int height, CA_DibFormat format);
@@ -54,7 +56,10 @@ class CA_EXPORT CCA_Dib : public CCA_Object {
   // A copy of the whole bitmap, or of `area` (clipped to it) when given;
   // null when memory is exhausted or the area is empty.
   CCA_Dib* Clone(const CCA_Rect* area = nullptr) const;
-  // A copy converted to `format`; null on failure.
+  // A copy converted to `format`; null on failure. Indexed bitmaps convert
+  // through their palette; alpha is dropped (not composited) for the opaque
+  // formats. There is no colour reduction: converting to CA_DIB_INDEXED8 works
+  // only from an indexed bitmap.
   CCA_Dib* CloneConvert(CA_DibFormat format, const CCA_Rect* area = nullptr) const;
 
   // Palette of indexed bitmaps (0 entries for other formats).
@@ -99,8 +104,10 @@ CA_EXPORT int CA_GetImageFormat(ICA_StreamReader* reader);
 // size: indexed PNG, GIF and BMP stay CA_DIB_INDEXED8 with their transparency
 // in the palette; everything else becomes CA_DIB_ARGB32, JPEG CA_DIB_RGB24.
 // `wantedSize` and `area` are accepted for the contract and ignored; when
-// `detectedFormat` is given it receives the CA_ImageFormat found. Null for
-// truncated, corrupt or oversized pictures.
+// `detectedFormat` is given it receives the CA_ImageFormat of a decoded
+// picture (left alone on failure). A given `format` is used as is, without
+// sniffing. Null for truncated, corrupt or oversized pictures. The decoders
+// read the reader's whole content (GetContent).
 CA_EXPORT CCA_Dib* CA_LoadBitmapFromStream(ICA_StreamReader* reader, int format,
                                            const CCA_Size* wantedSize, const CCA_Rect* area,
                                            int* detectedFormat);
