@@ -8,8 +8,8 @@
 #include <immintrin.h>
 
 #include <cstddef>
-#include <utility>
 #include <cstring>
+#include <utility>
 
 namespace filter {
 
@@ -19,8 +19,8 @@ namespace {
 
 struct AvxPixel {
   using V = __m256d;
-  // Eight accumulators and their inputs fit the sixteen registers.
-  static constexpr int kLanes = 2;
+  // Eight sums, one input and room to spare in the sixteen registers.
+  using Block = ConvolveShape<8, 1>;
 
   KERNEL_TARGET static V Zero() { return _mm256_setzero_pd(); }
   KERNEL_TARGET static V Splat(double w) { return _mm256_set1_pd(w); }
@@ -34,8 +34,9 @@ struct AvxPixel {
     return _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(bits)));
   }
   KERNEL_TARGET static void ToBytes(unsigned char* p, V v) {
-    const V limited = _mm256_max_pd(_mm256_min_pd(v, _mm256_set1_pd(255.0)), _mm256_setzero_pd());
-    const __m128i ints = _mm256_cvttpd_epi32(limited);
+    // Below 0 (and past the int range) the saturating packs give 0; a NaN
+    // gets 255 from the min, as in the portable form.
+    const __m128i ints = _mm256_cvttpd_epi32(_mm256_min_pd(v, _mm256_set1_pd(255.0)));
     const __m128i words = _mm_packs_epi32(ints, ints);
     const int bits = _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
     std::memcpy(p, &bits, 4);

@@ -19,12 +19,24 @@ struct ConvolvePlan {
   // width * 4 doubles each, 32-byte aligned; row y lives in slot y % slots.
   double* ring = nullptr;
   int slots = 0;
-  // Scratch of 2 * radius + 4 row pointers for one block of output rows.
+  // One row of samples as doubles (times the weight when uniform), or null
+  // when the picture is too short to spare it.
+  double* samples = nullptr;
+  // Scratch of 2 * radius + kConvolveMaxBlock row pointers for one block of
+  // output rows.
   const double** rows = nullptr;
 };
 
-// Output rows and samples are computed four at a time.
-constexpr int kConvolveBlock = 4;
+// The most output rows a kernel computes at once; the ring holds
+// 2 * radius + kConvolveMaxBlock rows.
+constexpr int kConvolveMaxBlock = 8;
+
+// A kernel's block: kBlock outputs in each of kLanes independent lanes.
+template <int kBlockSize, int kLaneCount>
+struct ConvolveShape {
+  static constexpr int kBlock = kBlockSize;
+  static constexpr int kLanes = kLaneCount;
+};
 
 // One implementation per instruction set, bit for bit the same results.
 void RunConvolvePortable(const ConvolvePlan& plan);

@@ -14,7 +14,7 @@ struct PortablePixel {
   struct V {
     double c[4];
   };
-  static constexpr int kLanes = 1;
+  using Block = ConvolveShape<4, 1>;
 
   static V Zero() { return V{{0.0, 0.0, 0.0, 0.0}}; }
   static V Splat(double w) { return V{{w, w, w, w}}; }

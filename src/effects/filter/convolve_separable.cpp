@@ -107,11 +107,15 @@ bool ConvolveSeparableOn(ConvolveIsa isa, image_t& image, filter_t& filter) {
   }
 
   // Never more rows than the picture has: at most 32 bytes per pixel.
-  const int64_t ringRows = 2 * radius + kConvolveBlock;
-  plan.slots = static_cast<int>(ringRows < image.height ? ringRows : image.height);
+  const int64_t ringRows = 2 * radius + kConvolveMaxBlock;
+  const int64_t slots = ringRows < image.height ? ringRows : image.height;
+  // A row of converted samples pays from radius 3 on, where each sample
+  // would otherwise be converted several times; it takes the room of one
+  // ring row, so only pictures taller than the ring have it.
+  const bool withSamples = radius >= 3 && slots < image.height;
   const uint64_t rowBytes = uint64_t(image.width) * 4 * sizeof(double);
-  const uint64_t ringBytes = rowBytes * uint64_t(plan.slots);
-  const uint64_t tableEntries = uint64_t(2 * radius + kConvolveBlock);
+  const uint64_t ringBytes = rowBytes * uint64_t(slots + (withSamples ? 1 : 0));
+  const uint64_t tableEntries = uint64_t(2 * radius + kConvolveMaxBlock);
   constexpr std::size_t kAlign = 32;
   if (ringBytes > std::numeric_limits<std::size_t>::max() - kAlign ||
       tableEntries > std::numeric_limits<std::size_t>::max() / sizeof(double*)) {
@@ -122,6 +126,8 @@ bool ConvolveSeparableOn(ConvolveIsa isa, image_t& image, filter_t& filter) {
   if (!ring.memory || !table.memory) return false;
   const uintptr_t base = reinterpret_cast<uintptr_t>(ring.memory);
   plan.ring = reinterpret_cast<double*>((base + kAlign - 1) & ~uintptr_t(kAlign - 1));
+  plan.slots = static_cast<int>(slots);
+  if (withSamples) plan.samples = plan.ring + slots * int64_t(image.width) * 4;
   plan.rows = static_cast<const double**>(table.memory);
 
   Run(isa, plan);

@@ -6,8 +6,8 @@
 #include <emmintrin.h>
 
 #include <cstddef>
-#include <utility>
 #include <cstring>
+#include <utility>
 
 namespace filter {
 
@@ -20,8 +20,8 @@ struct Sse2Pixel {
     __m128d lo;
     __m128d hi;
   };
-  // Eight accumulators of sixteen registers.
-  static constexpr int kLanes = 1;
+  // Four sums of two registers each: half the sixteen registers.
+  using Block = ConvolveShape<4, 1>;
 
   static V Zero() { return V{_mm_setzero_pd(), _mm_setzero_pd()}; }
   static V Splat(double w) { return V{_mm_set1_pd(w), _mm_set1_pd(w)}; }
@@ -41,10 +41,11 @@ struct Sse2Pixel {
     return V{_mm_cvtepi32_pd(ints), _mm_cvtepi32_pd(_mm_srli_si128(ints, 8))};
   }
   static void ToBytes(unsigned char* p, const V& v) {
+    // Below 0 (and past the int range) the saturating packs give 0; a NaN
+    // gets 255 from the min, as in the portable form.
     const __m128d top = _mm_set1_pd(255.0);
-    const __m128d bottom = _mm_setzero_pd();
-    const __m128i lo = _mm_cvttpd_epi32(_mm_max_pd(_mm_min_pd(v.lo, top), bottom));
-    const __m128i hi = _mm_cvttpd_epi32(_mm_max_pd(_mm_min_pd(v.hi, top), bottom));
+    const __m128i lo = _mm_cvttpd_epi32(_mm_min_pd(v.lo, top));
+    const __m128i hi = _mm_cvttpd_epi32(_mm_min_pd(v.hi, top));
     const __m128i ints = _mm_unpacklo_epi64(lo, hi);
     const __m128i words = _mm_packs_epi32(ints, ints);
     const int bits = _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
