@@ -9,7 +9,7 @@
 #include "varnel/varnel.h"
 
 // Fontconfig leaks once while reading its configuration.
-extern "C" __attribute__((weak, used)) const char* __lsan_default_suppressions() {
+extern "C" __attribute__((used, visibility("default"))) const char* __lsan_default_suppressions() {
   return "leak:libfontconfig.so\n";
 }
 
