@@ -35,6 +35,38 @@ bool CA_IsDrawablePath(const CCA_Path& path) {
   return true;
 }
 
+double CA_PathPolygonLength(const CCA_Path& path, const cairo_matrix_t& map) {
+  const std::vector<CCA_Path::Point>& points = path.points();
+  std::size_t next = 0;
+  double length = 0;
+  CA_DevicePoint start{0, 0};
+  CA_DevicePoint current{0, 0};
+  bool open = false;
+  auto to = [&](const CA_DevicePoint& p) {
+    if (open) length += std::hypot(p.x - current.x, p.y - current.y);
+    current = p;
+    open = true;
+  };
+  for (CCA_Path::Verb verb : path.verbs()) {
+    if (verb == CCA_Path::kClose) {
+      to(start);
+      continue;
+    }
+    for (std::size_t i = 0; i < PointsOf(verb); ++i) {
+      const CCA_Path::Point& p = points[next++];
+      const CA_DevicePoint mapped = CA_Apply(map, p.x, p.y);
+      if (verb == CCA_Path::kMoveTo) {
+        start = mapped;
+        current = mapped;
+        open = true;
+      } else {
+        to(mapped);
+      }
+    }
+  }
+  return length;
+}
+
 void CA_AppendPath(cairo_t* cr, const CCA_Path& path, const cairo_matrix_t& map) {
   const std::vector<CCA_Path::Point>& points = path.points();
   std::size_t next = 0;

@@ -11,4 +11,8 @@ bool CA_IsDrawablePath(const CCA_Path& path);
 // by `map` first (an identity map leaves it in the context's user space).
 void CA_AppendPath(cairo_t* cr, const CCA_Path& path, const cairo_matrix_t& map);
 
+// Length of the path's lines and curve control polygons (at least the
+// length of the curves) after `map`, closing segments included.
+double CA_PathPolygonLength(const CCA_Path& path, const cairo_matrix_t& map);
+
 #endif  // VARNEL_PLATFORM_DEVICE_CAIRO_PATH_H_

@@ -66,6 +66,12 @@ bool IsFinite(const CCA_GRect& rect) {
          std::isfinite(rect.bottom);
 }
 
+cairo_matrix_t IdentityMatrix() {
+  cairo_matrix_t identity;
+  cairo_matrix_init_identity(&identity);
+  return identity;
+}
+
 uint32_t* Row(CCA_Dib& dib, int y) { return reinterpret_cast<uint32_t*>(dib.GetScanline(y)); }
 
 }  // namespace
@@ -280,9 +286,7 @@ bool CCA_RasterDevice::StrokePath(const CCA_Path& path, const CCA_Matrix& matrix
     cairo_set_line_width(cr, 1);
   } else {
     cairo_set_matrix(cr, &toDevice);
-    cairo_matrix_t identity;
-    cairo_matrix_init_identity(&identity);
-    CA_AppendPath(cr, path, identity);
+    CA_AppendPath(cr, path, IdentityMatrix());
     cairo_set_line_width(cr, style.width);
   }
   cairo_set_line_cap(cr, ToCairo(style.cap));
@@ -295,8 +299,12 @@ bool CCA_RasterDevice::StrokePath(const CCA_Path& path, const CCA_Matrix& matrix
     dashes.push_back(dash * dashScale);
     period += dashes.back();
   }
-  // cairo refuses a pattern of zero length; it means a solid line.
-  if (period > 0 && std::isfinite(period)) {
+  // cairo refuses a pattern of zero length; it means a solid line. cairo's
+  // time grows with the number of dashes, even off the device, so a pattern
+  // too fine for the length of the path is drawn solid too.
+  const double length =
+      CA_PathPolygonLength(path, hairline ? toDevice : IdentityMatrix());
+  if (period > 0 && std::isfinite(period) && length / period <= kMaxDashes) {
     cairo_set_dash(cr, dashes.data(), int(dashes.size()), style.dashOffset * dashScale);
   }
   SetSourceColor(cr, color);

@@ -30,6 +30,8 @@ class CCA_RasterDevice final : public ICA_Device, public CCA_Object {
   static constexpr std::size_t kMaxStateDepth = 256;
   // Each open group holds a canvas-sized surface.
   static constexpr int kMaxGroupDepth = 16;
+  // About a tenth of a second of cairo's dashing.
+  static constexpr double kMaxDashes = 1 << 20;
 
   // A device over a new `width` x `height` bitmap filled with `color`
   // (0xAARRGGBB); null for a size cairo or the bitmap cannot take.
@@ -56,7 +58,8 @@ class CCA_RasterDevice final : public ICA_Device, public CCA_Object {
                const CCA_Matrix* matrix, uint32_t color) override;
   bool FillPath(const CCA_Path& path, const CCA_Matrix& matrix, uint32_t color,
                 CA_FillRule rule) override;
-  // A zero width draws a hairline one device pixel wide.
+  // A zero width draws a hairline one device pixel wide. A dash pattern that
+  // would cut the path into more than kMaxDashes dashes draws it solid.
   bool StrokePath(const CCA_Path& path, const CCA_Matrix& matrix, const CA_StrokeStyle& style,
                   uint32_t color) override;
   // An empty path clips everything away.

@@ -141,6 +141,18 @@ TEST(DeviceStrokePath, WidthCapsAndDashes) {
     EXPECT_TRUE(devicetest::ImagesMatch(*result, *expected, 0, 0));
   }
   {
+    // Millions of dashes, nearly all off the device, would only cost time.
+    SCOPED_TRACE("dashes too fine for the length are solid");
+    CA_StrokeStyle fine = butt;
+    fine.dashes = {1, 1};
+    DevicePtr device = devicetest::NewDevice(50, 50, kWhite);
+    ASSERT_TRUE(device);
+    ASSERT_TRUE(device->StrokePath(Line(0, 20, 4e6f, 20), CCA_Matrix(), fine, kBlack));
+    DibPtr result = devicetest::Take(*device);
+    EXPECT_EQ(At(*result, 10, 20), kBlack);
+    EXPECT_EQ(At(*result, 11, 20), kBlack);
+  }
+  {
     SCOPED_TRACE("all-zero dashes are solid");
     CA_StrokeStyle zeros = butt;
     zeros.dashes = {0, 0};
