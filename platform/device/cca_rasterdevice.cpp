@@ -302,8 +302,7 @@ bool CCA_RasterDevice::StrokePath(const CCA_Path& path, const CCA_Matrix& matrix
   // cairo refuses a pattern of zero length; it means a solid line. cairo's
   // time grows with the number of dashes, even off the device, so a pattern
   // too fine for the length of the path is drawn solid too.
-  const double length =
-      CA_PathPolygonLength(path, hairline ? toDevice : IdentityMatrix());
+  const double length = CA_PathPolygonLength(path, hairline ? toDevice : IdentityMatrix());
   if (period > 0 && std::isfinite(period) && length / period <= kMaxDashes) {
     cairo_set_dash(cr, dashes.data(), int(dashes.size()), style.dashOffset * dashScale);
   }
