@@ -1,6 +1,7 @@
 #include "stamp/stamp_text_rect.h"
 
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 
 #include "stamp/page_ellipse.h"
@@ -25,13 +26,15 @@ bool LayoutRound(const CCA_GRect& boundary, const RenderSealParam::TextParam& pa
   const PageEllipse ellipse(boundary, param.offsetX, param.offsetY, param.horizontalAlign,
                             param.verticalAlign, size, n);
   if (!ellipse.IsUsable()) return false;
-  std::vector<CCA_Matrix> placements;
-  placements.reserve(static_cast<size_t>(n));
+  // Placed in full first, so that a placement that is not finite appends
+  // nothing. A plain array: a std::vector of the exported matrix type would
+  // export its growth code from the library.
+  std::unique_ptr<CCA_Matrix[]> placements(new CCA_Matrix[static_cast<size_t>(n)]);
   for (int i = 0; i < n; ++i) {
     const unsigned int glyph = font->GlyphIndexFromCharCode(units[i]);
     const float w = glyph == 0 ? 0.0f : GlyphMetricAt(font->GetGlyphWidth(glyph), size);
-    placements.push_back(ellipse.Place(i, w));
-    if (!placements.back().IsFinite()) return false;
+    placements[static_cast<size_t>(i)] = ellipse.Place(i, w);
+    if (!placements[static_cast<size_t>(i)].IsFinite()) return false;
   }
   TextObject object;
   object.chars.resize(1);
