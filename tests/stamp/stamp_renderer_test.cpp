@@ -49,6 +49,23 @@ TEST(ImageEngineTest, ConstructorDefaults) {
   }
 }
 
+// When the platform cannot allocate the font object the engine has none, and
+// rendering with it is a font failure.
+TEST_F(StampRendererTest, EngineWithoutAFontObject) {
+  StampRenderer renderer;
+  CA_SetAllocationFailAfter(1);  // the default family name, then nothing
+  renderer.engine.reset(new ImageEngine_Line);
+  CA_SetAllocationFailAfter(-1);
+  ASSERT_EQ(renderer.engine->font, nullptr);
+  renderer.engine->errorCallback = stamptest::RecordReport;  // Setup keeps an engine as it is
+  RecordingDevice device(200, 100);
+  EXPECT_FALSE(renderer.engine->Draw(&device));
+  EXPECT_EQ(renderer.Render(&device, Param(stamptest::kFourCjk)), -2);
+  EXPECT_TRUE(device.TextCalls().empty());
+  ASSERT_EQ(Reports().size(), 1u);
+  EXPECT_EQ(Reports()[0].second, "Font Load Error");
+}
+
 TEST(AlignmentTest, CodesBecomeNames) {
   struct Row {
     int code;
