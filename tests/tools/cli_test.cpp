@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/cca_dib.h"
+#include "platform/ica_streamreader.h"
 #include "support/fixtures.h"
 
 extern char** environ;
@@ -251,6 +253,56 @@ TEST_F(CliTest, PageRendersAtTheResolution) {
   EXPECT_EQ(result.code, 0) << result.err;
   // 100 mm at 50 dpi: 196.85 pixels, rounded up.
   EXPECT_NE(InfoOf(out).find("\"width\":197,\"height\":197"), std::string::npos) << InfoOf(out);
+}
+
+// The pixel of a written PNG, 0 when it cannot be read.
+uint32_t PixelOf(const std::string& path, int x, int y) {
+  std::vector<unsigned char> png = testsupport::ReadFile(path);
+  ICA_StreamReader* reader = ICA_StreamReader::CreateMemoryStreamReader(png.data(), png.size(), 0);
+  CCA_Dib* dib = reader ? CA_LoadBitmapFromStream(reader, 0, nullptr, nullptr, nullptr) : nullptr;
+  uint32_t value = dib ? dib->GetPixel(CCA_Point(x, y)) : 0;
+  delete dib;
+  if (reader) reader->Release();
+  return value;
+}
+
+TEST_F(CliTest, PageDrawsItsSealsUnlessAskedNotTo) {
+  // sig-basic.ofd: the seal at 30,40 40x40 mm is an 8 x 8 blue PNG. At 127
+  // dpi (5 pixels per mm) its middle is at (250, 300).
+  std::string out = Path("page.png");
+  ASSERT_EQ(Run({"page", Fixture("ofd/sig-basic.ofd"), "--dpi", "127", "-o", out}).code, 0);
+  EXPECT_EQ(PixelOf(out, 250, 300) & 0x00FFFFFF, 0x0000FFu);
+  EXPECT_EQ(PixelOf(out, 100, 300) & 0x00FFFFFF, 0xFFFFFFu);
+
+  ASSERT_EQ(Run({"page", Fixture("ofd/sig-basic.ofd"), "--dpi", "127", "--gray", "-o", out}).code,
+            0);
+  uint32_t grey = PixelOf(out, 250, 300);
+  EXPECT_EQ((grey >> 16) & 0xFF, grey & 0xFF);
+  EXPECT_NE(grey & 0x00FFFFFF, 0xFFFFFFu);
+
+  ASSERT_EQ(
+      Run({"page", Fixture("ofd/sig-basic.ofd"), "--dpi", "127", "--no-seals", "-o", out}).code,
+      0);
+  EXPECT_EQ(PixelOf(out, 250, 300) & 0x00FFFFFF, 0xFFFFFFu);
+}
+
+TEST_F(CliTest, PublishedDocumentsRenderWithTheirSeals) {
+  if (testsupport::SamplesPath("").empty()) GTEST_SKIP() << "no public samples here";
+  struct Case {
+    const char* file;
+    const char* page;
+  };
+  const Case cases[] = {{"documents/SESV4SignDoc.ofd", "1"}, {"documents/v4signed.ofd", "1"},
+                        {"documents/n.ofd", "2"},            {"documents/test.ofd", "1"},
+                        {"documents/999.ofd", "1"}};
+  for (const Case& c : cases) {
+    std::string path = testsupport::SamplesPath(c.file);
+    if (testsupport::ReadFile(path).empty()) continue;
+    std::string out = Path("page.png");
+    Result result = Run({"page", path, "--page", c.page, "--dpi", "30", "-o", out});
+    EXPECT_EQ(result.code, 0) << c.file << ": " << result.err;
+    unlink(out.c_str());
+  }
 }
 
 TEST_F(CliTest, InfoDescribesPicturesAndPackages) {
