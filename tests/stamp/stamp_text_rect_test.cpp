@@ -442,7 +442,7 @@ TEST(TextObjectTest, CopyMoveAndDefault) {
   const TextChar* storage = source.chars.data();
   TextObject moved(std::move(source));
   EXPECT_EQ(moved.chars.data(), storage);
-  EXPECT_TRUE(source.chars.empty());  // NOLINT: the moved-from state is specified
+  EXPECT_TRUE(source.chars.empty());  // NOLINT: moving leaves the source without entries
 }
 
 #ifdef VARNEL_TEST_HAVE_OFD
