@@ -261,4 +261,59 @@ TEST(OfdSeals, StampAnnotationIsASealAnnotation) {
   EXPECT_EQ(ofdtest::PixelAt(*r.bitmap, 2, 75, 75), ofdtest::kBackground);
 }
 
+// Top half black, bottom half white, all opaque: a raster seal on white paper.
+CCA_Dib* BlackOverWhiteParser(const COFD_MultiMedia*, const CCA_Size&, void*) {
+  CCA_Dib* dib = CCA_Dib::Create(40, 40, CA_DIB_ARGB32);
+  if (!dib) return nullptr;
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 40; ++x) dib->SetPixel(CCA_Point(x, y), y < 20 ? 0xFF000000 : 0xFFFFFFFF);
+  }
+  return dib;
+}
+
+CCA_Dib* NoPictureParser(const COFD_MultiMedia*, const CCA_Size&, void* context) {
+  ++*static_cast<int*>(context);
+  return nullptr;
+}
+
+// Seal pictures are ink: their white never hides the page beneath, their
+// black darkens it, and on blank paper they look as they are.
+TEST(OfdSeals, SealPicturesBlendLikeInk) {
+  auto file = OfdFile::Fixture("sig-over-content.ofd");
+  ASSERT_NE(file->document(), nullptr);
+  auto page = file->Page(0);
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(page->ParseContents(), 0);
+  ASSERT_EQ(page->GetSealAnnotationCount(), 1);
+  ofdtest::RenderResult r =
+      ofdtest::RenderPageWithSeals(page.get(), 200, 200, BlackOverWhiteParser, nullptr);
+  ASSERT_NE(r.bitmap, nullptr);
+  struct Point {
+    const char* what;
+    double x, y;
+    uint32_t argb;
+  };
+  const Point points[] = {
+      {"black ink on blank paper", 50, 40, 0xFF000000},
+      {"black ink over the red band", 50, 47, 0xFF000000},
+      {"white over the red band leaves it red", 50, 53, 0xFFFF0000},
+      {"white on blank paper", 50, 65, 0xFFFFFFFF},
+      {"the band beside the seal", 20, 50, 0xFFFF0000},
+      {"blank paper beside the seal", 20, 65, ofdtest::kBackground},
+  };
+  for (const Point& pt : points) {
+    uint32_t px = ofdtest::PixelAt(*r.bitmap, 2, pt.x, pt.y);
+    EXPECT_EQ(px, pt.argb) << pt.what << ": " << std::hex << px;
+  }
+
+  int calls = 0;
+  ofdtest::RenderResult none =
+      ofdtest::RenderPageWithSeals(page.get(), 200, 200, NoPictureParser, &calls);
+  ASSERT_NE(none.bitmap, nullptr);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(ofdtest::PixelAt(*none.bitmap, 2, 50, 40), ofdtest::kBackground)
+      << "a null picture draws nothing";
+  EXPECT_EQ(ofdtest::PixelAt(*none.bitmap, 2, 50, 53), 0xFFFF0000u);
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -120,6 +121,69 @@ TEST(OfdRender, SloppyDocumentsStillDraw) {
         case kUntouched: EXPECT_EQ(px, kBackground) << std::hex << px; break;
       }
     }
+  }
+}
+
+bool Near(uint32_t px, uint32_t want, int tolerance) {
+  for (int shift : {24, 16, 8, 0}) {
+    int a = (px >> shift) & 0xFF, b = (want >> shift) & 0xFF;
+    if (std::abs(a - b) > tolerance) return false;
+  }
+  return true;
+}
+
+// One cell per drawing feature of features.ofd (see its README), checked by
+// colour at points well inside or outside what each cell draws.
+TEST(OfdRender, DrawingFeatures) {
+  struct Point {
+    const char* what;
+    double x, y;
+    uint32_t argb;
+    int tolerance;
+  };
+  const uint32_t red = 0xFFFF0000, blue = 0xFF0000FF, black = 0xFF000000;
+  const Point points[] = {
+      {"CTM scales the path", 8, 8, red, 0},
+      {"CTM scales the path", 12, 12, kBackground, 0},
+      {"fill from a DrawParam", 30, 10, blue, 0},
+      {"Gray colour space", 50, 10, 0xFF808080, 3},
+      {"CMYK colour space", 70, 10, red, 40},
+      {"fill colour alpha", 90, 10, 0x800000FF, 8},
+      {"object alpha", 10, 30, 0x800000FF, 8},
+      {"clip keeps the left half", 25, 30, red, 0},
+      {"clip drops the right half", 35, 30, kBackground, 0},
+      {"composite unit", 50, 30, blue, 0},
+      {"picture top row at the top", 70, 24, red, 8},
+      {"picture bottom row at the bottom", 70, 36, blue, 8},
+      {"vertical text, 1st glyph", 83.75, 23.25, black, 0},
+      {"vertical text, 2nd glyph", 83.75, 29.25, black, 0},
+      {"vertical text, 3rd glyph", 83.75, 35.25, black, 0},
+      {"vertical text, gap", 83.75, 26.25, kBackground, 0},
+      {"vertical text, gap", 83.75, 32.25, kBackground, 0},
+      {"vertical text, no x advance", 89, 29.25, kBackground, 0},
+      {"DeltaX 4: 1st glyph", 1.4, 48.6, black, 0},
+      {"DeltaX 4: 2nd glyph", 5.4, 48.6, black, 0},
+      {"DeltaX g 2 6: 3rd glyph", 11.4, 48.6, black, 0},
+      {"DeltaX g 2 6: 4th glyph", 17.4, 48.6, black, 0},
+      {"DeltaX: gaps", 3.3, 48.6, kBackground, 0},
+      {"DeltaX: gaps", 7.5, 48.6, kBackground, 0},
+      {"DeltaX: gaps", 13.5, 48.6, kBackground, 0},
+      {"even-odd hole", 50, 50, kBackground, 0},
+      {"even-odd ring", 42, 50, red, 0},
+      {"non-zero fills the inner square", 70, 50, red, 0},
+      {"path stroked by default", 82, 50, black, 40},
+      {"path not filled by default", 90, 50, kBackground, 0},
+      {"layer DrawParam", 10, 70, 0xFF00A000, 3},
+  };
+  Parsed p = ParsedPage("features.ofd");
+  ASSERT_NE(p.page, nullptr);
+  ofdtest::RenderResult r = ofdtest::RenderPage(p.page.get(), 200, 200);
+  ASSERT_NE(r.bitmap, nullptr);
+  for (const Point& pt : points) {
+    uint32_t px = PixelAt(*r.bitmap, 2, pt.x, pt.y);
+    EXPECT_TRUE(Near(px, pt.argb, pt.tolerance))
+        << pt.what << " at " << pt.x << "," << pt.y << ": " << std::hex << px << " not "
+        << pt.argb;
   }
 }
 

@@ -1,6 +1,7 @@
 #include "page_render.h"
 
 #include <cmath>
+#include <vector>
 
 #include "platform/ica_device.h"
 #include "platform/cofd_pageobject.h"
@@ -47,6 +48,26 @@ RenderResult RenderAnnotation(COFD_Page* page, COFD_AnnotationSeal* annotation, 
   COFD_RenderContext renderContext(0);
   CCA_GRect area = annotation->GetBoundary();
   renderContext.AppendPageBlock(annotation->GetAppearance(), &matrix, &area);
+  return Run(page, &renderContext, device.get(), parser, context);
+}
+
+RenderResult RenderPageWithSeals(COFD_Page* page, int width, int height,
+                                 COFD_SealImageParser parser, void* context) {
+  std::unique_ptr<ICA_Device> device(
+      CA_CreateRasterDevice(width, height, CA_DIB_ARGB32, 0xFFFFFF, nullptr));
+  if (!device) return {};
+  CCA_Matrix matrix = page->GetDisplayMatrix(0, 0, width, height, 0);
+  COFD_RenderContext renderContext(0);
+  renderContext.AppendPage(page, &matrix, 1);
+  std::vector<CCA_GRect> areas(page->GetSealAnnotationCount());
+  for (int i = 0; i < page->GetSealAnnotationCount(); ++i) {
+    COFD_AnnotationSeal* seal = page->GetSealAnnotation(i);
+    if (!seal->GetAppearance()) continue;
+    seal->GetAppearance()->SetPage(page);
+    areas[i] = seal->GetBoundary();
+    renderContext.AppendPageBlock(seal->GetAppearance(), &matrix, &areas[i]);
+  }
+  OFD_ClipPageArea(device.get(), page, &matrix);
   return Run(page, &renderContext, device.get(), parser, context);
 }
 

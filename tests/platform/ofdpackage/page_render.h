@@ -30,6 +30,11 @@ RenderResult RenderPage(COFD_Page* page, int width, int height);
 RenderResult RenderAnnotation(COFD_Page* page, COFD_AnnotationSeal* annotation, int width,
                               int height, COFD_SealImageParser parser, void* context);
 
+// The page's contents and then every seal annotation's appearance, in one
+// render context onto one device, as a viewer draws a signed page.
+RenderResult RenderPageWithSeals(COFD_Page* page, int width, int height,
+                                 COFD_SealImageParser parser, void* context);
+
 // Pixel at page millimetres (x, y) of a bitmap that shows the whole page at
 // `scale` pixels per millimetre.
 uint32_t PixelAt(const CCA_Dib& bitmap, double scale, double x, double y);
