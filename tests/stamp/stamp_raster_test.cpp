@@ -179,5 +179,34 @@ TEST_F(StampRasterTest, PageTextThroughThePageMatrix) {
   EXPECT_NEAR(all.maxY + 1, 4 * (baseline + 0.1 * size), 1.0);
 }
 
+// Round page text through the same page matrix: four glyphs round the box
+// (5, 5)-(45, 45) mm at 36 pt, each inked 0.35 em outward of its point.
+TEST_F(StampRasterTest, RoundPageTextFacesOutward) {
+  DevicePtr device = NewDevice(200, 200);
+  ASSERT_NE(device, nullptr);
+  RenderSealParam::TextParam param = Param(stamptest::kFourCjk);
+  param.fontSize = 36;
+  param.layout = 1;
+  param.color = 0xFFFF0000u;
+  AddStampOnPage(device.get(), CCA_GRect(5, 5, 45, 45), CCA_Matrix(4, 0, 0, 4, 0, 0), param);
+  DibPtr dib = Take(*device);
+  ASSERT_NE(dib, nullptr);
+  const double size = 12.7;
+  const double radius = 20 - 2 * size / 3;  // mm
+  struct Glyph {
+    const char* where;
+    double ux, uy;
+  };
+  const Glyph glyphs[] = {{"left", -1, 0}, {"top", 0, -1}, {"right", 1, 0}, {"bottom", 0, 1}};
+  for (const Glyph& g : glyphs) {
+    const double px = 4 * (25 + g.ux * radius), py = 4 * (25 + g.uy * radius);
+    const Ink ink = Measure(*dib, 0xFFFF0000u, int(px) - 40, int(py) - 40, int(px) + 40,
+                            int(py) + 40);
+    ASSERT_GT(ink.solid, 100) << g.where;
+    EXPECT_NEAR(ink.cx, px + 4 * 0.35 * size * g.ux, 1.5) << g.where;
+    EXPECT_NEAR(ink.cy, py + 4 * 0.35 * size * g.uy, 1.5) << g.where;
+  }
+}
+
 }  // namespace
 }  // namespace varnel
