@@ -1,7 +1,9 @@
 // The box blur at the radii seals use, on a large picture and on a 40 mm
 // seal at 300 dpi (472 x 472): the library's blur (through BlurImage, and
 // each instruction set on its own) against the scalar tap-by-tap rule.
-// Every run first checks that the bytes are the rule's.
+// Every run first checks that the bytes are the rule's. Where libvips is
+// installed, its integer separable box filter (not the same bytes: integer
+// sums, rounded) runs on the same picture, on one thread like ours.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -16,6 +18,10 @@
 #include "effects/filter/make_box.h"
 #include "effects/random_picture.h"
 #include "platform/cca_dib.h"
+
+#if defined(VARNEL_HAVE_VIPS)
+#include <vips/vips.h>
+#endif
 
 namespace {
 
@@ -97,11 +103,62 @@ void BM_BlurScalarRule(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * side * side);
 }
 
+#if defined(VARNEL_HAVE_VIPS)
+bool StartVips() {
+  static const bool started = [] {
+    if (VIPS_INIT("varnel_bench_blur") != 0) return false;
+    vips_concurrency_set(1);
+    vips_cache_set_max(0);
+    return true;
+  }();
+  return started;
+}
+
+void BM_VipsIntegerBox(benchmark::State& state) {
+  if (!StartVips()) {
+    state.SkipWithError("libvips did not start");
+    return;
+  }
+  const int side = int(state.range(0));
+  const int radius = int(state.range(1));
+  const std::vector<unsigned char> source = Picture(side);
+  const int n = 2 * radius + 1;
+  VipsImage* mask = vips_image_new_matrix(n, 1);
+  for (int i = 0; i < n; ++i) *VIPS_MATRIX(mask, i, 0) = 1.0;
+  vips_image_set_double(mask, "scale", n);
+  for (auto _ : state) {
+    VipsImage* in = vips_image_new_from_memory(source.data(), source.size(), side, side, 4,
+                                               VIPS_FORMAT_UCHAR);
+    VipsImage* out = nullptr;
+    if (vips_convsep(in, &out, mask, "precision", VIPS_PRECISION_INTEGER, NULL) != 0) {
+      g_object_unref(in);
+      state.SkipWithError("vips_convsep failed");
+      break;
+    }
+    if (vips_image_get_width(out) != side || vips_image_get_height(out) != side) {
+      g_object_unref(out);
+      g_object_unref(in);
+      state.SkipWithError("libvips changed the picture's size");
+      break;
+    }
+    size_t bytes = 0;
+    void* pixels = vips_image_write_to_memory(out, &bytes);
+    benchmark::DoNotOptimize(pixels);
+    g_free(pixels);
+    g_object_unref(out);
+    g_object_unref(in);
+  }
+  g_object_unref(mask);
+  state.SetItemsProcessed(state.iterations() * side * side);
+}
+#endif
+
 void Sizes(benchmark::internal::Benchmark* bench) {
   for (int side : {1024, 472}) {
     for (int radius : {1, 5, 20}) bench->Args({side, radius});
   }
-  bench->ArgNames({"side", "radius"})->Unit(benchmark::kMillisecond);
+  // Wall time: libvips computes on a worker thread even when limited to one.
+  bench->ArgNames({"side", "radius"})->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
 BENCHMARK(BM_BlurImage)->Apply(Sizes);
@@ -109,6 +166,9 @@ BENCHMARK(BM_BlurAvx)->Apply(Sizes);
 BENCHMARK(BM_BlurSse2)->Apply(Sizes);
 BENCHMARK(BM_BlurPortable)->Apply(Sizes);
 BENCHMARK(BM_BlurScalarRule)->Apply(Sizes);
+#if defined(VARNEL_HAVE_VIPS)
+BENCHMARK(BM_VipsIntegerBox)->Apply(Sizes);
+#endif
 
 }  // namespace
 

@@ -9,6 +9,8 @@ packages=(
   libfreetype-dev libfontconfig-dev libcairo2-dev
   libpng-dev libjpeg62-turbo-dev libgif-dev
   libzip-dev zlib1g-dev libpugixml-dev libssl-dev
+  # Only for the blur benchmark's comparison; the build does without it.
+  libvips-dev
   python3 python3-fonttools
   fonts-wqy-zenhei fonts-arphic-ukai fonts-arphic-uming fonts-dejavu-core
 )
