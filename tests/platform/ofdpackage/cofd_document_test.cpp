@@ -66,6 +66,33 @@ TEST(OfdDocument, DisplayMatrixMapsThePageOntoTheArea) {
   }
 }
 
+// Quarter turns clockwise: the page's top-left corner goes to the area's
+// top-right after one turn, bottom-right after two, bottom-left after three.
+TEST(OfdDocument, DisplayMatrixTurnsThePage) {
+  auto file = OfdFile::Fixture("seal-40mm.ofd");
+  auto page = file->Page(0);
+  ASSERT_NE(page, nullptr);
+  struct Case {
+    int rotate;
+    float topLeftX, topLeftY, bottomLeftX, bottomLeftY;
+  };
+  const Case cases[] = {
+      {0, 0, 0, 0, 60}, {1, 60, 0, 0, 0}, {2, 60, 60, 60, 0}, {3, 0, 60, 60, 60}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rotate);
+    CCA_Matrix m = page->GetDisplayMatrix(0, 0, 60, 60, c.rotate);
+    float x = 0, y = 0;
+    m.TransformPoint(x, y);
+    EXPECT_NEAR(x, c.topLeftX, 1e-3);
+    EXPECT_NEAR(y, c.topLeftY, 1e-3);
+    x = 0;
+    y = 40;
+    m.TransformPoint(x, y);
+    EXPECT_NEAR(x, c.bottomLeftX, 1e-3);
+    EXPECT_NEAR(y, c.bottomLeftY, 1e-3);
+  }
+}
+
 TEST(OfdDocument, PagesThatCannotBeHad) {
   auto empty = OfdFile::Fixture("empty-document.ofd");
   ASSERT_NE(empty->document(), nullptr);
