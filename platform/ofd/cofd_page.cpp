@@ -90,6 +90,9 @@ void COFD_Page::Impl::LoadSeals() {
       std::unique_ptr<COFD_PageBlock> block(new COFD_PageBlock);
       block->SetPage(self);
       OFD_ParseObjects(context, appearance, OFD_DrawState(), *block);
+      // An appearance with nothing to draw (a marker some producers leave)
+      // shows no seal.
+      if (block->GetImpl()->units.empty()) continue;
       std::unique_ptr<COFD_AnnotationSeal> annotation(new COFD_AnnotationSeal);
       annotation->SetBoundary(boundary);
       annotation->SetAppearance(block.release());

@@ -65,6 +65,7 @@ Entries SignedPackage() {
       "<ofd:PathObject ID=\"2\" Boundary=\"0 0 30 30\"><ofd:AbbreviatedData>M 0 0 L 30 30"
       "</ofd:AbbreviatedData></ofd:PathObject></ofd:Appearance></ofd:Annot>"
       "<ofd:Annot ID=\"3\" Type=\"Link\"><ofd:Appearance Boundary=\"0 0 1 1\"/></ofd:Annot>"
+      "<ofd:Annot ID=\"4\" Type=\"Stamp\"><ofd:Appearance Boundary=\"5 5 10 10\"/></ofd:Annot>"
       "</ofd:PageAnnot>";
   return {
       {"OFD.xml", OfdXml("Doc_0/Document.xml", "Doc_0/Signatures.xml")},
@@ -141,7 +142,8 @@ TEST(OfdSignatures, PageRefIsAPageIdAndStampsCount) {
   COFD_Page* second = loaded.Page(1, false);
   ASSERT_NE(second, nullptr);
   // The duplicate-ID StampAnnot of the first signature, and the Stamp
-  // annotation (the Link annotation is not a seal).
+  // annotation (a Link annotation, or a Stamp with nothing to draw, is no
+  // seal).
   ASSERT_EQ(second->GetSealAnnotationCount(), 2);
   EXPECT_FLOAT_EQ(second->GetSealAnnotation(0)->GetBoundary().left, 50);
   const COFD_AnnotationSeal* stamp = second->GetSealAnnotation(1);
