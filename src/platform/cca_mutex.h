@@ -12,7 +12,8 @@ class CA_EXPORT CCA_MutexObject {
   CCA_MutexObject() = default;
   CCA_MutexObject(const CCA_MutexObject&) {}
   CCA_MutexObject& operator=(const CCA_MutexObject&) { return *this; }
-  virtual ~CCA_MutexObject() = default;
+  // Out of line, so that the vtable lives in the base library only.
+  virtual ~CCA_MutexObject();
 
   void Lock() { mutex_.lock(); }
   void Unlock() { mutex_.unlock(); }
