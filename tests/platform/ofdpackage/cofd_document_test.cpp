@@ -93,6 +93,25 @@ TEST(OfdDocument, DisplayMatrixTurnsThePage) {
   }
 }
 
+// Whoever sizes a bitmap from the page multiplies by its width and height:
+// they must be finite and not negative, or there must be no page.
+TEST(OfdDocument, PageAreasThatCannotBeAreRefused) {
+  for (const char* name : {"box-nan.ofd", "box-inf.ofd", "box-negative.ofd", "box-huge.ofd"}) {
+    SCOPED_TRACE(name);
+    auto file = OfdFile::Fixture(name);
+    ASSERT_NE(file->document(), nullptr);
+    auto page = file->Page(0);
+    if (!page) continue;
+    EXPECT_TRUE(std::isfinite(page->GetWidth()) && page->GetWidth() >= 0) << page->GetWidth();
+    EXPECT_TRUE(std::isfinite(page->GetHeight()) && page->GetHeight() >= 0)
+        << page->GetHeight();
+    if (page->ParseContents()) {
+      ofdtest::RenderResult r = ofdtest::RenderPage(page.get(), 40, 40);
+      EXPECT_NE(r.bitmap, nullptr);
+    }
+  }
+}
+
 TEST(OfdDocument, PagesThatCannotBeHad) {
   auto empty = OfdFile::Fixture("empty-document.ofd");
   ASSERT_NE(empty->document(), nullptr);

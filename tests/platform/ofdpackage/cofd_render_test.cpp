@@ -101,6 +101,7 @@ TEST(OfdRender, SloppyDocumentsStillDraw) {
       {"bomb.ofd", {{25, 50, kRed}, {75, 50, kUntouched}}},
       {"bomb-lying-size.ofd", {{25, 50, kRed}, {75, 50, kUntouched}}},
       {"nested-blocks.ofd", {{50, 50, kRed}}},
+      {"bad-numbers.ofd", {{75, 50, kRed}}},
       // Broken signatures cost their seals, not the page (its blue rule).
       {"sig-missing-signatures.ofd", {{50, 1, kBlue}}},
       {"sig-missing-value.ofd", {{50, 1, kBlue}}},
