@@ -10,7 +10,12 @@ class COFD_PageBlock;
 // A seal annotation: where a seal lies on its page and what it shows. For a
 // signature, the appearance holds one image object that fills the boundary
 // and refers to a seal medium (COFD_MultiMedia) whose first location is the
-// signature's SignedValue and whose second is its seal file, if named.
+// signature's SignedValue and whose second is its seal file, if named; the
+// renderer asks its seal-image parser for that picture. For a page
+// annotation of type Stamp, the appearance is the annotation's own drawing,
+// positioned relative to the boundary's top-left corner (its pictures are
+// drawn multiplied, like seal pictures). Stamp annotations with nothing to
+// draw, and signatures of type Sign, give no seal annotation.
 class CA_EXPORT COFD_AnnotationSeal : public CCA_Object {
  public:
   COFD_AnnotationSeal();

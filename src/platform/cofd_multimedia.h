@@ -16,7 +16,9 @@ class CA_EXPORT COFD_ResourceContainer {
 
 // A multimedia resource; for a seal medium the first location is the seal
 // data (a signature's SignedValue) and the second the seal file when the
-// signature names one. Either may be empty.
+// signature names one. Either may be empty. The model gives them as part
+// names from the package root ("/Doc_0/Signs/Sign_0/SignedValue.dat"), which
+// COFD_Package::LoadRawStream reads for the container's document.
 class CA_EXPORT COFD_MultiMedia : public CCA_Object {
  public:
   COFD_MultiMedia(COFD_ResourceContainer* container, const CCA_String& location,
