@@ -26,6 +26,8 @@ TEST(OfdDocument, PageSizesComeFromThePhysicalBox) {
       {"seal-40mm.ofd", 40, 40},
       {"a4-page.ofd", 210, 297},
       {"sig-basic.ofd", 100, 100},
+      {"page-area.ofd", 30, 20},
+      {"box-offset.ofd", 40, 40},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fixture);

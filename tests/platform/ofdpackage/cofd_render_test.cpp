@@ -188,6 +188,36 @@ TEST(OfdRender, DrawingFeatures) {
   }
 }
 
+// A template is drawn under the page's layers unless its ZOrder says
+// Foreground.
+TEST(OfdRender, TemplatesKeepTheirOrder) {
+  auto file = OfdFile::Fixture("template-order.ofd");
+  ASSERT_NE(file->document(), nullptr);
+  for (int index : {0, 1}) {
+    SCOPED_TRACE(index);
+    auto page = file->Page(index);
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->ParseContents(), 0);
+    ofdtest::RenderResult r = ofdtest::RenderPage(page.get(), 100, 100);
+    ASSERT_NE(r.bitmap, nullptr);
+    EXPECT_TRUE(IsRed(PixelAt(*r.bitmap, 1, 10, 10)));
+    uint32_t middle = PixelAt(*r.bitmap, 1, 50, 50);
+    EXPECT_TRUE(index == 0 ? IsBlue(middle) : IsRed(middle)) << std::hex << middle;
+  }
+}
+
+// The page area's own corner is the bitmap's corner.
+TEST(OfdRender, PageAreaNeedNotStartAtZero) {
+  Parsed p = ParsedPage("box-offset.ofd");
+  ASSERT_NE(p.page, nullptr);
+  ofdtest::RenderResult r = ofdtest::RenderPage(p.page.get(), 80, 80);
+  ASSERT_NE(r.bitmap, nullptr);
+  EXPECT_TRUE(IsRed(r.bitmap->GetPixel(CCA_Point(2, 2))));
+  EXPECT_TRUE(IsRed(r.bitmap->GetPixel(CCA_Point(37, 37))));
+  EXPECT_EQ(r.bitmap->GetPixel(CCA_Point(42, 42)), kBackground);
+  EXPECT_EQ(r.bitmap->GetPixel(CCA_Point(77, 77)), kBackground);
+}
+
 // Text whose font is not declared, or only declared in a second <Fonts>
 // block, still draws; the second block's font is the embedded test font,
 // whose "A" is a solid 600 x 700 rectangle: three 12 x 14 mm blocks at 20 mm.
