@@ -25,22 +25,26 @@
 
 namespace {
 
-// A seal-like picture: random bytes would hide nothing from a box filter,
-// but keep the same bytes across runs.
+// Random bytes, the same in every run: a box filter's cost does not depend
+// on them.
 std::vector<unsigned char> Picture(int side) {
   return blurtest::RandomPicture(side, side, uint32_t(side));
 }
 
-void RequireSameBytes(int side, int radius, filter::ConvolveIsa isa) {
-  std::vector<unsigned char> fast = Picture(side);
-  std::vector<unsigned char> slow = fast;
+void BoxOn(filter::ConvolveIsa isa, std::vector<unsigned char>& pixels, int side, int radius) {
   filter::image_t image;
-  image.data = fast.data();
+  image.data = pixels.data();
   image.width = side;
   image.height = side;
   filter::filter_t box;
   filter::make_box(box, radius);
   filter::ConvolveSeparableOn(isa, image, box);
+}
+
+void RequireSameBytes(int side, int radius, filter::ConvolveIsa isa) {
+  std::vector<unsigned char> fast = Picture(side);
+  std::vector<unsigned char> slow = fast;
+  BoxOn(isa, fast, side, radius);
   blurtest::ReferenceBlur(slow.data(), side, side, radius);
   if (fast != slow) {
     std::fprintf(stderr, "blur differs from the rule at %d px radius %d\n", side, radius);
@@ -74,13 +78,7 @@ void BM_BlurOn(benchmark::State& state, filter::ConvolveIsa isa) {
   std::vector<unsigned char> pixels(source.size());
   for (auto _ : state) {
     std::memcpy(pixels.data(), source.data(), source.size());
-    filter::image_t image;
-    image.data = pixels.data();
-    image.width = side;
-    image.height = side;
-    filter::filter_t box;
-    filter::make_box(box, radius);
-    filter::ConvolveSeparableOn(isa, image, box);
+    BoxOn(isa, pixels, side, radius);
     benchmark::DoNotOptimize(pixels.data());
   }
   state.SetItemsProcessed(state.iterations() * side * side);
