@@ -68,7 +68,8 @@ TEST(CcaStringTest, CopyMoveAndAppend) {
   EXPECT_EQ(moved.GetLength(), 14);
   copy = moved;
   EXPECT_EQ(copy, moved);
-  copy = copy;
+  const CCA_String& self = copy;
+  copy = self;
   EXPECT_EQ(copy, moved);
   copy.Empty();
   EXPECT_TRUE(copy.IsEmpty());

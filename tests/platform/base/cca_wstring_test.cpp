@@ -90,7 +90,8 @@ TEST(CcaWStringTest, ConstructorsAndCompare) {
   EXPECT_EQ(CCA_WString(u"").Compare(CCA_WString()), 0);
 
   CCA_WString copy(one);
-  copy = copy;
+  const CCA_WString& self = copy;
+  copy = self;
   EXPECT_EQ(copy, one);
   CCA_WString moved(static_cast<CCA_WString&&>(copy));
   EXPECT_TRUE(copy.IsEmpty());
