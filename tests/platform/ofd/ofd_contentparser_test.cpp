@@ -225,3 +225,25 @@ TEST(OfdContentParser, TemplatesAndMissingParts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OfdContentParser, GbkEncodedPartsAreRead) {
+  // "中国" in GBK, in a part that declares that encoding.
+  std::string page = PageXml(
+      "<ofd:TextObject ID=\"1\" Boundary=\"0 0 20 10\" Font=\"10\" Size=\"5\">"
+      "<ofd:TextCode X=\"0\" Y=\"4\">\xD6\xD0\xB9\xFA</ofd:TextCode></ofd:TextObject>");
+  page.replace(page.find("UTF-8"), 5, "GBK");
+  Entries entries = Package("");
+  entries.back().second = page;
+  Loaded loaded(entries);
+  const auto* units = LayerUnits(loaded.Page(0));
+  ASSERT_NE(units, nullptr);
+  ASSERT_EQ(units->size(), 1u);
+  const auto& text = static_cast<const OFD_TextUnit&>(*(*units)[0]);
+  ASSERT_EQ(text.glyphs.size(), 2u);
+  EXPECT_EQ(text.glyphs[0].code, u'中');
+  EXPECT_EQ(text.glyphs[1].code, u'国');
+}
+
+}  // namespace
