@@ -26,17 +26,22 @@ class RenderSignatureTest : public testsupport::PlatformTest {
  protected:
   void SetUp() override {
     PlatformTest::SetUp();
-    holder_.reset(new testsupport::HolderDocument("ofd/sig-basic.ofd"));
+    Load("ofd/sig-basic.ofd");
+    // The seal file is no picture: the plug-in answers from the SignedValue.
+    plugin_.secondStatus = 1;
+    testsupport::RegisterVarnelTestFont();
+    text_ = testsupport::StampText("中国测试印章公司专用合同", 0, 12, 0xFF00A000);
+  }
+  // The first page of a fixture and its only seal annotation.
+  void Load(const char* fixture) {
+    page_.reset();
+    holder_.reset(new testsupport::HolderDocument(fixture));
     ASSERT_NE(holder_->GetDocument(), nullptr);
     page_.reset(holder_->GetDocument()->LoadPage(0, 1));
     ASSERT_NE(page_, nullptr);
     ASSERT_NE(page_->ParseContents(), 0);
     ASSERT_EQ(page_->GetSealAnnotationCount(), 1);
     seal_ = page_->GetSealAnnotation(0);
-    // The seal file is no picture: the plug-in answers from the SignedValue.
-    plugin_.secondStatus = 1;
-    testsupport::RegisterVarnelTestFont();
-    text_ = testsupport::StampText("中国测试印章公司专用合同", 0, 12, 0xFF00A000);
   }
   void TearDown() override {
     page_.reset();
@@ -123,6 +128,21 @@ TEST_F(RenderSignatureTest, NonZeroRenderModeBypassesTheCache) {
     EXPECT_EQ(plugin_.calls[1].renderMode, mode);
     EXPECT_EQ(varnel.GetCachedSealImage(SignedValueMedia().get()), nullptr);
   }
+}
+
+TEST_F(RenderSignatureTest, OfdSealIsRenderedEveryTimeAndNeverCached) {
+  // The SignedValue is the 40 mm OFD seal: a red ring and star.
+  Load("seal/signed-ofd-seal.ofd");
+  TestVarnel varnel(holder_->GetDocument());
+  varnel::RenderSealParam::ImageParam image = {0, 0, 0, 0, 0};
+  for (int round = 0; round < 2; ++round) {
+    DibPtr drawn = Render(varnel, &image, nullptr);
+    uint32_t centre = drawn->GetPixel(CCA_Point(100, 120));
+    EXPECT_GT((centre >> 16) & 0xFF, 0xC0u);
+    EXPECT_LT(centre & 0xFF, 0x40u);
+  }
+  EXPECT_EQ(plugin_.Count("First"), 2);
+  EXPECT_EQ(varnel.GetCachedSealImage(SignedValueMedia().get()), nullptr);
 }
 
 TEST_F(RenderSignatureTest, EffectsOnAHitLeaveTheCachedPictureAlone) {
