@@ -8,7 +8,8 @@
 
 namespace {
 
-int AsciiLower(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
+int Byte(char c) { return static_cast<unsigned char>(c); }
+int AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : Byte(c); }
 
 }  // namespace
 
@@ -22,9 +23,8 @@ CCA_String::CCA_String(const char* text, int length) {
 
 CCA_String::CCA_String(const CCA_String& other) : CCA_String(other.data_, other.length_) {}
 
-CCA_String::CCA_String(CCA_String&& other) noexcept : data_(other.data_), length_(other.length_) {
-  other.data_ = nullptr;
-  other.length_ = 0;
+CCA_String::CCA_String(CCA_String&& other) noexcept {
+  base_internal::TakeUnits(data_, length_, other.data_, other.length_);
 }
 
 CCA_String& CCA_String::operator=(const CCA_String& other) {
@@ -36,33 +36,18 @@ CCA_String& CCA_String::operator=(const CCA_String& other) {
 }
 
 CCA_String& CCA_String::operator=(CCA_String&& other) noexcept {
-  if (this != &other) {
-    CA_FreeMemory(data_);
-    data_ = other.data_;
-    length_ = other.length_;
-    other.data_ = nullptr;
-    other.length_ = 0;
-  }
+  base_internal::TakeUnits(data_, length_, other.data_, other.length_);
   return *this;
 }
 
 CCA_String::~CCA_String() { CA_FreeMemory(data_); }
 
 int CCA_String::Compare(const CCA_String& other) const {
-  int common = length_ < other.length_ ? length_ : other.length_;
-  int result = common ? std::memcmp(data_, other.data_, common) : 0;
-  if (result != 0) return result;
-  return length_ == other.length_ ? 0 : (length_ < other.length_ ? -1 : 1);
+  return base_internal::CompareUnits(data_, length_, other.data_, other.length_, Byte);
 }
 
 int CCA_String::CompareNoCase(const CCA_String& other) const {
-  int common = length_ < other.length_ ? length_ : other.length_;
-  for (int i = 0; i < common; ++i) {
-    int a = AsciiLower(static_cast<unsigned char>(data_[i]));
-    int b = AsciiLower(static_cast<unsigned char>(other.data_[i]));
-    if (a != b) return a - b;
-  }
-  return length_ == other.length_ ? 0 : (length_ < other.length_ ? -1 : 1);
+  return base_internal::CompareUnits(data_, length_, other.data_, other.length_, AsciiLower);
 }
 
 CCA_String& CCA_String::operator+=(const CCA_String& other) {

@@ -91,10 +91,8 @@ CCA_WString::CCA_WString(CA_WCHAR unit, int count) {
 
 CCA_WString::CCA_WString(const CCA_WString& other) : CCA_WString(other.data_, other.length_) {}
 
-CCA_WString::CCA_WString(CCA_WString&& other) noexcept
-    : data_(other.data_), length_(other.length_) {
-  other.data_ = nullptr;
-  other.length_ = 0;
+CCA_WString::CCA_WString(CCA_WString&& other) noexcept {
+  base_internal::TakeUnits(data_, length_, other.data_, other.length_);
 }
 
 CCA_WString& CCA_WString::operator=(const CCA_WString& other) {
@@ -106,24 +104,15 @@ CCA_WString& CCA_WString::operator=(const CCA_WString& other) {
 }
 
 CCA_WString& CCA_WString::operator=(CCA_WString&& other) noexcept {
-  if (this != &other) {
-    CA_FreeMemory(data_);
-    data_ = other.data_;
-    length_ = other.length_;
-    other.data_ = nullptr;
-    other.length_ = 0;
-  }
+  base_internal::TakeUnits(data_, length_, other.data_, other.length_);
   return *this;
 }
 
 CCA_WString::~CCA_WString() { CA_FreeMemory(data_); }
 
 int CCA_WString::Compare(const CCA_WString& other) const {
-  int common = length_ < other.length_ ? length_ : other.length_;
-  for (int i = 0; i < common; ++i) {
-    if (data_[i] != other.data_[i]) return data_[i] < other.data_[i] ? -1 : 1;
-  }
-  return length_ == other.length_ ? 0 : (length_ < other.length_ ? -1 : 1);
+  return base_internal::CompareUnits(data_, length_, other.data_, other.length_,
+                                     [](CA_WCHAR unit) { return int(unit); });
 }
 
 CCA_WString CCA_WString::FromUTF8(const char* text, int length) {

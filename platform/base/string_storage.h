@@ -40,6 +40,28 @@ Unit* AppendUnits(Unit* old, int old_length, const Unit* extra, int extra_length
   return data;
 }
 
+// Moves the other string's units into (data, length), releasing the old ones.
+template <class Unit>
+void TakeUnits(Unit*& data, int& length, Unit*& other_data, int& other_length) noexcept {
+  if (&data == &other_data) return;
+  CA_FreeMemory(data);
+  data = other_data;
+  length = other_length;
+  other_data = nullptr;
+  other_length = 0;
+}
+
+// -1, 0 or 1: unit by unit through `key`, then the shorter first.
+template <class Unit, class Key>
+int CompareUnits(const Unit* a, int a_length, const Unit* b, int b_length, Key key) {
+  int common = a_length < b_length ? a_length : b_length;
+  for (int i = 0; i < common; ++i) {
+    int x = key(a[i]), y = key(b[i]);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a_length == b_length ? 0 : (a_length < b_length ? -1 : 1);
+}
+
 }  // namespace base_internal
 
 #endif  // VARNEL_PLATFORM_BASE_STRING_STORAGE_H_
