@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "dib_pixels.h"
 
@@ -144,6 +145,10 @@ CCA_Dib* CCA_Dib::CloneConvert(CA_DibFormat format, const CCA_Rect* area) const 
     copy->palette_size_ = palette_size_;
   }
   int bytes_per_pixel = bpp_ / 8;
+  // Indices past the palette read as 0, as in GetPixel.
+  uint32_t lookup[kMaxPalette] = {0};
+  if (format_ == CA_DIB_INDEXED8) std::memcpy(lookup, palette_, sizeof(uint32_t) * palette_size_);
+  std::vector<uint32_t> argb(std::size_t(copy->width_));
   for (int y = 0; y < copy->height_; ++y) {
     const unsigned char* src = GetScanline(box.top + y) + int64_t(box.left) * bytes_per_pixel;
     unsigned char* dst = copy->GetScanline(y);
@@ -151,11 +156,12 @@ CCA_Dib* CCA_Dib::CloneConvert(CA_DibFormat format, const CCA_Rect* area) const 
       std::memcpy(dst, src, std::size_t(copy->width_) * bytes_per_pixel);
       continue;
     }
-    for (int x = 0; x < copy->width_; ++x) {
-      uint32_t argb = format_ == CA_DIB_INDEXED8 ? GetPaletteEntry(src[x])
-                                                 : dib_pixels::ReadDirect(format_, src, x);
-      dib_pixels::WriteDirect(format, dst, x, argb);
+    if (format_ == CA_DIB_INDEXED8) {
+      for (int x = 0; x < copy->width_; ++x) argb[x] = lookup[src[x]];
+    } else {
+      dib_pixels::ReadDirectRow(format_, src, copy->width_, argb.data());
     }
+    dib_pixels::WriteDirectRow(format, argb.data(), copy->width_, dst);
   }
   return copy;
 }

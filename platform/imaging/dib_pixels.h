@@ -79,6 +79,46 @@ inline void WriteDirect(CA_DibFormat format, unsigned char* row, int x, uint32_t
   }
 }
 
+// Whole rows of a direct format to and from 0xAARRGGBB, one format switch
+// per row rather than per pixel.
+inline void ReadDirectRow(CA_DibFormat format, const unsigned char* row, int width,
+                          uint32_t* out) {
+  switch (format) {
+    case CA_DIB_RGB565:
+      for (int x = 0; x < width; ++x) out[x] = Unpack565(row + 2 * x);
+      break;
+    case CA_DIB_RGB24:
+      for (int x = 0; x < width; ++x, row += 3) out[x] = Argb(0xFF, row[2], row[1], row[0]);
+      break;
+    case CA_DIB_ARGB32:
+      std::memcpy(out, row, std::size_t(width) * 4);
+      break;
+    default:
+      break;
+  }
+}
+
+inline void WriteDirectRow(CA_DibFormat format, const uint32_t* in, int width,
+                           unsigned char* row) {
+  switch (format) {
+    case CA_DIB_RGB565:
+      for (int x = 0; x < width; ++x) Pack565(row + 2 * x, in[x]);
+      break;
+    case CA_DIB_RGB24:
+      for (int x = 0; x < width; ++x, row += 3) {
+        row[0] = static_cast<unsigned char>(Blue(in[x]));
+        row[1] = static_cast<unsigned char>(Green(in[x]));
+        row[2] = static_cast<unsigned char>(Red(in[x]));
+      }
+      break;
+    case CA_DIB_ARGB32:
+      std::memcpy(row, in, std::size_t(width) * 4);
+      break;
+    default:
+      break;
+  }
+}
+
 }  // namespace dib_pixels
 
 #endif  // VARNEL_PLATFORM_IMAGING_DIB_PIXELS_H_
