@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "frontend/seal_cache_key.h"
@@ -140,6 +141,24 @@ TEST(SealCacheTest, CopiesHoldTheirOwnPictures) {
   source.reset();
   EXPECT_EQ(copy.GetCachedSealImage(b.get())->GetWidth(), 8);
   EXPECT_EQ(assigned.GetCachedSealImage(a.get())->GetWidth(), 7);
+}
+
+TEST(SealCacheTest, ThreadsShareOneCache) {
+  TestVarnel cache(nullptr);
+  std::vector<std::unique_ptr<COFD_MultiMedia>> media;
+  for (int k = 0; k < 5; ++k) media.push_back(Media(("k" + std::to_string(k)).c_str(), ""));
+  auto work = [&](int seed) {
+    for (int i = 0; i < 300; ++i) {
+      const COFD_MultiMedia* key = media[(i + seed) % 5].get();
+      std::unique_ptr<CCA_Dib> offered(Picture(1 + seed));
+      if (cache.AddSealImageToCache(key, offered.get())) offered.release();
+      if ((i + seed) % 3 == 0) cache.RemoveSealImageCache(key);
+    }
+  };
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) threads.emplace_back(work, t);
+  for (std::thread& thread : threads) thread.join();
+  // Whatever is left is released with the object; the leak check counts it.
 }
 
 }  // namespace
