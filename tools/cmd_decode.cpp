@@ -1,9 +1,10 @@
 // varnel decode: seal data through ParseSealImage alone.
+#include "commands.h"
+
 #include <cstdio>
 #include <memory>
 
 #include "cli_args.h"
-#include "commands.h"
 #include "file_io.h"
 #include "seal_input.h"
 #include "varnel/varnel.h"

@@ -1,9 +1,10 @@
 // varnel info: what a file is, as text or JSON.
+#include "commands.h"
+
 #include <cstdio>
 #include <memory>
 
 #include "cli_args.h"
-#include "commands.h"
 #include "file_io.h"
 #include "json_writer.h"
 #include "ofd_file.h"

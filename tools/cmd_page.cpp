@@ -1,10 +1,11 @@
 // varnel page: one page of a document through the platform's renderer.
+#include "commands.h"
+
 #include <cmath>
 #include <cstdio>
 #include <memory>
 
 #include "cli_args.h"
-#include "commands.h"
 #include "file_io.h"
 #include "ofd_file.h"
 #include "platform/cofd_annotationseal.h"

@@ -1,9 +1,10 @@
 // varnel rects: the stamp text objects of a page's seal annotations as JSON.
+#include "commands.h"
+
 #include <cstdio>
 #include <memory>
 
 #include "cli_args.h"
-#include "commands.h"
 #include "json_writer.h"
 #include "ofd_file.h"
 #include "platform/cofd_annotationseal.h"

@@ -1,9 +1,10 @@
 // varnel seal: the finished seal picture through RenderSealImageWithStamp.
+#include "commands.h"
+
 #include <cstdio>
 #include <memory>
 
 #include "cli_args.h"
-#include "commands.h"
 #include "file_io.h"
 #include "platform/cca_font.h"
 #include "seal_input.h"
