@@ -12,6 +12,7 @@
 
 #include "ofd_file.h"
 #include "page_render.h"
+#include "platform/ca_object.h"
 #include "platform/ica_device.h"
 
 namespace {
@@ -316,6 +317,51 @@ TEST(OfdRender, SlicedRenderingEqualsOneRun) {
   ASSERT_NE(b2, nullptr);
   EXPECT_EQ(ofdtest::DifferentPixels(*once.bitmap, *b1), 0);
   EXPECT_EQ(ofdtest::DifferentPixels(*once.bitmap, *b2), 0);
+}
+
+CCA_Dib* SmallPicture(const COFD_MultiMedia*, const CCA_Size&, void*) {
+  return CCA_Dib::Create(4, 4, CA_DIB_ARGB32);
+}
+
+// Every platform allocation of loading, parsing and rendering a page (with
+// its seals) may fail in turn: each failure must give back what was
+// allocated before it.
+void WalkOutOfMemory(const char* name) {
+  SCOPED_TRACE(name);
+  std::vector<unsigned char> bytes = OfdFile::Fixture(name)->bytes();
+  ASSERT_FALSE(bytes.empty());
+  bool completed = false;
+  for (long n = 0; n < 100000 && !completed; ++n) {
+    long live = CA_GetLiveAllocationCount();
+    CA_SetAllocationFailAfter(n);
+    try {
+      OfdFile file(bytes);
+      std::unique_ptr<COFD_Page> page = file.Page(0);
+      if (page && page->ParseContents()) {
+        ofdtest::RenderResult r =
+            ofdtest::RenderPageWithSeals(page.get(), 24, 24, SmallPicture, nullptr);
+        completed = r.bitmap != nullptr;
+      }
+    } catch (const std::bad_alloc&) {
+    }
+    CA_SetAllocationFailAfter(-1);
+    ASSERT_EQ(CA_GetLiveAllocationCount(), live) << "after failing allocation " << n;
+  }
+  EXPECT_TRUE(completed);
+}
+
+TEST(OfdRender, OutOfMemoryAnywhereLeaksNothing) {
+  for (const char* name : {"seal-40mm.ofd", "sig-basic.ofd", "stamp-annotation.ofd"}) {
+    WalkOutOfMemory(name);
+  }
+}
+
+// Embedded fonts: CA_CreateFontFromMemory leaks its CCA_Font when loading
+// the font throws std::bad_alloc. Enable once that is mended.
+TEST(OfdRender, DISABLED_OutOfMemoryWithEmbeddedFontsLeaksNothing) {
+  for (const char* name : {"features.ofd", "two-fonts-blocks.ofd", "a4-page.ofd"}) {
+    WalkOutOfMemory(name);
+  }
 }
 
 TEST(OfdRender, ContinueWithoutStartDoesNothing) {

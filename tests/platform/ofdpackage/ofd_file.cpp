@@ -6,29 +6,30 @@
 
 namespace ofdtest {
 
+void OfdFile::PackageCloser::operator()(COFD_Package* package) const {
+  package->ClosePackage();
+  delete package;
+}
+
 OfdFile::OfdFile(std::vector<unsigned char> bytes) : bytes_(std::move(bytes)) {
   ICA_StreamReader* reader =
       ICA_StreamReader::CreateMemoryStreamReader(bytes_.data(), bytes_.size(), 0);
   if (!reader) return;
-  package_ = new COFD_Package;
+  try {
+    package_.reset(new COFD_Package);
+  } catch (...) {
+    reader->Release();
+    throw;
+  }
   load_status_ = package_->LoadFromStream(reader, 1);
   if (load_status_ != 0 || package_->GetDocumentCount() <= 0) return;
   ICA_XMLNode* node = package_->GetDocument(0);
   if (!node) return;
-  document_ = new COFD_Document;
-  document_status_ = document_->LoadDocument(package_, node, -1);
-  if (document_status_ != 0) {
-    delete document_;
-    document_ = nullptr;
-    return;
-  }
+  std::unique_ptr<COFD_Document> document(new COFD_Document);
+  document_status_ = document->LoadDocument(package_.get(), node, -1);
+  if (document_status_ != 0) return;
   package_->AddRef();
-}
-
-OfdFile::~OfdFile() {
-  delete document_;
-  if (package_) package_->ClosePackage();
-  delete package_;
+  document_ = std::move(document);
 }
 
 std::unique_ptr<OfdFile> OfdFile::Fixture(const std::string& name) {
@@ -43,7 +44,7 @@ std::unique_ptr<COFD_Page> OfdFile::Page(int index) const {
 
 bool OfdFile::ReadPart(const char* location, std::vector<unsigned char>* out) const {
   if (!package_) return false;
-  ICA_StreamReader* reader = package_->LoadRawStream(document_, location, 1);
+  ICA_StreamReader* reader = package_->LoadRawStream(document_.get(), location, 1);
   if (!reader) return false;
   std::vector<unsigned char> bytes(reader->GetSize());
   reader->SetPosition(0);

@@ -13,12 +13,11 @@ namespace ofdtest {
 
 // A package loaded from bytes the way the library loads a seal: memory
 // reader, package, first document. Whatever step fails leaves the later
-// members null; the destructor releases in the contract's order (document,
-// then ClosePackage, then the package).
+// members null; they are released in the contract's order (document, then
+// ClosePackage, then the package).
 class OfdFile {
  public:
   explicit OfdFile(std::vector<unsigned char> bytes);
-  ~OfdFile();
   OfdFile(const OfdFile&) = delete;
   OfdFile& operator=(const OfdFile&) = delete;
 
@@ -27,9 +26,9 @@ class OfdFile {
 
   // LoadFromStream's result (0 = loaded).
   int load_status() const { return load_status_; }
-  COFD_Package* package() const { return package_; }
+  COFD_Package* package() const { return package_.get(); }
   // The first document, or null when the package has none or it did not load.
-  COFD_Document* document() const { return document_; }
+  COFD_Document* document() const { return document_.get(); }
   int document_status() const { return document_status_; }
   const std::vector<unsigned char>& bytes() const { return bytes_; }
 
@@ -39,9 +38,15 @@ class OfdFile {
   bool ReadPart(const char* location, std::vector<unsigned char>* out) const;
 
  private:
+  struct PackageCloser {
+    void operator()(COFD_Package* package) const;
+  };
+
   std::vector<unsigned char> bytes_;  // read in place by the package's reader
-  COFD_Package* package_ = nullptr;
-  COFD_Document* document_ = nullptr;
+  // Members, so that an out-of-memory exception half-way through the
+  // constructor still releases them, the document first.
+  std::unique_ptr<COFD_Package, PackageCloser> package_;
+  std::unique_ptr<COFD_Document> document_;
   int load_status_ = -1;
   int document_status_ = -1;
 };
