@@ -41,7 +41,15 @@ class CCA_ObjMap : public CCA_MutexObject {
   typedef Assoc* Position;
 
   explicit CCA_ObjMap(int blockSize = 10) : block_size_(blockSize > 0 ? blockSize : 10) {}
-  CCA_ObjMap(const CCA_ObjMap& other) : CCA_MutexObject() { CopyFrom(other); }
+  CCA_ObjMap(const CCA_ObjMap& other) : CCA_MutexObject() {
+    // No destructor runs for a constructor that throws: release here.
+    try {
+      CopyFrom(other);
+    } catch (...) {
+      RemoveAll();
+      throw;
+    }
+  }
   CCA_ObjMap& operator=(const CCA_ObjMap& other) {
     if (this != &other) CopyFrom(other);
     return *this;

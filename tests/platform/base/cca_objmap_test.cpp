@@ -195,4 +195,19 @@ TEST(CcaObjMapTest, OutOfMemoryLeavesTheMapUsable) {
   EXPECT_EQ(map[key], 3);
 }
 
+TEST(CcaObjMapTest, CopiesUnderMemoryPressureLeakNothing) {
+  Map map;
+  for (int i = 0; i < 25; ++i) map[Key(i)] = i;
+  for (long allowed = 0; allowed < 40; ++allowed) {
+    CA_SetAllocationFailAfter(allowed);
+    try {
+      Map copy(map);
+      CA_SetAllocationFailAfter(-1);
+      EXPECT_EQ(Layout(copy), Layout(map));
+    } catch (const std::bad_alloc&) {
+    }
+    CA_SetAllocationFailAfter(-1);
+  }
+}
+
 }  // namespace
