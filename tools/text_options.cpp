@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <memory>
 
 #include "platform/cca_font.h"
 
@@ -17,7 +18,7 @@ const char kTextHelp[] =
     "  --text TEXT              the stamp text (UTF-8)\n"
     "  --font FAMILY            font family (default 宋体, or the --font-file family)\n"
     "  --font-file PATH         register a font file under --font, else under the\n"
-    "                           file's name without its extension\n"
+    "                           family it names, and use it\n"
     "  --font-size N            em size: device pixels (round on a seal picture),\n"
     "                           points on a page (default 12)\n"
     "  --layout L               straight, round, or the integer (default straight)\n"
@@ -141,10 +142,16 @@ bool ReadTextOptions(const Args& args, varnel::RenderSealParam::TextParam& param
   return true;
 }
 
-bool RegisterTextFont(const Args& args, const varnel::RenderSealParam::TextParam& param,
+bool RegisterTextFont(const Args& args, varnel::RenderSealParam::TextParam& param,
                       std::string& error) {
   if (!args.Has("font-file")) return true;
   std::string path = args.Get("font-file");
+  if (!args.Has("font")) {
+    std::unique_ptr<CCA_Font> probe(new CCA_Font(nullptr));
+    if (probe->LoadFontFile(path.c_str()) && !probe->GetLoadedFamily().IsEmpty()) {
+      param.fontName = CCA_WString::FromUTF8(probe->GetLoadedFamily().c_str());
+    }
+  }
   CCA_Context* context = CCA_Context::Get();
   if (!context || !context->RegisterFontFile(param.fontName, path.c_str())) {
     error = "cannot load the font file " + path;

@@ -20,9 +20,11 @@ extern const char kTextHelp[];
 bool ReadTextOptions(const Args& args, varnel::RenderSealParam::TextParam& param,
                      std::string& error);
 
-// Registers --font-file, if given, under the family of `param`. False with
-// `error` set when the file cannot be loaded.
-bool RegisterTextFont(const Args& args, const varnel::RenderSealParam::TextParam& param,
+// Registers --font-file, if given, under --font or else under the family
+// that the file names (its file name without extension when it names none),
+// which then becomes the font of `param`. False with `error` set when the
+// file cannot be loaded.
+bool RegisterTextFont(const Args& args, varnel::RenderSealParam::TextParam& param,
                       std::string& error);
 
 }  // namespace cli

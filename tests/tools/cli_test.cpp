@@ -347,6 +347,12 @@ TEST_F(CliTest, RectsListsTheTextObjectsOfEverySeal) {
   }
   EXPECT_EQ(objects, 4u) << round.out;
 
+  // A font file alone names its family.
+  Result byFile = Run({"rects", Fixture("ofd/sig-basic.ofd"), "--text", "公司", "--font-file",
+                       Fixture("fonts/VarnelTest.ttf")});
+  EXPECT_EQ(byFile.code, 0);
+  EXPECT_NE(byFile.out.find("\"laidOut\":true"), std::string::npos) << byFile.out;
+
   Result missing = Run(Join({"rects", Fixture("ofd/sig-basic.ofd"), "--text", "x", "--font",
                              "No Such Family 9q"},
                             {}));
