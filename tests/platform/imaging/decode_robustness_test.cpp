@@ -6,6 +6,7 @@
 #include <random>
 
 #include "image_fixtures.h"
+#include "platform/ca_object.h"
 #include "platform/cca_dib.h"
 
 namespace {
@@ -35,6 +36,23 @@ TEST(DecodeRobustnessTest, RandomDamageIsSurvived) {
         ASSERT_GT(d.dib->GetHeight(), 0);
       }
     }
+  }
+}
+
+TEST(DecodeRobustnessTest, OutOfMemoryAtEveryStepLeaksNothing) {
+  const char* files[] = {"png_palette_trns.png", "png_rgba.png", "jpeg_cmyk.jpg",
+                         "jpeg_rgb.jpg",         "gif_offset.gif", "bmp_rle4.bmp",
+                         "bmp_32_alpha.bmp"};
+  for (const char* file : files) {
+    std::vector<unsigned char> bytes = FixtureBytes(file);
+    bool decoded = false;
+    for (long allowed = 0; allowed < 8 && !decoded; ++allowed) {
+      CA_SetAllocationFailAfter(allowed);
+      Decoded d = DecodeBytes(bytes);
+      CA_SetAllocationFailAfter(-1);
+      decoded = d.dib != nullptr;
+    }
+    EXPECT_TRUE(decoded) << file;
   }
 }
 
