@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ofd_file.h"
@@ -361,6 +362,32 @@ TEST(OfdRender, OutOfMemoryAnywhereLeaksNothing) {
 TEST(OfdRender, DISABLED_OutOfMemoryWithEmbeddedFontsLeaksNothing) {
   for (const char* name : {"features.ofd", "two-fonts-blocks.ofd", "a4-page.ofd"}) {
     WalkOutOfMemory(name);
+  }
+}
+
+// Renders of separate packages on separate threads share nothing visible:
+// each gives the picture that a render alone gives.
+TEST(OfdRender, ConcurrentRendersOfSeparatePackagesAgree) {
+  const char* names[] = {"seal-40mm.ofd", "features.ofd", "a4-page.ofd", "two-fonts-blocks.ofd"};
+  auto render = [](const char* name) {
+    Parsed p = ParsedPage(name);
+    return p.page ? ofdtest::RenderPage(p.page.get(), 160, 160).bitmap : nullptr;
+  };
+  std::vector<std::unique_ptr<CCA_Dib>> alone;
+  for (const char* name : names) {
+    alone.push_back(render(name));
+    ASSERT_NE(alone.back(), nullptr) << name;
+  }
+  const int kRounds = 3;
+  std::vector<std::unique_ptr<CCA_Dib>> together(kRounds * 4);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kRounds * 4; ++i) {
+    threads.emplace_back([&, i] { together[i] = render(names[i % 4]); });
+  }
+  for (std::thread& t : threads) t.join();
+  for (int i = 0; i < kRounds * 4; ++i) {
+    ASSERT_NE(together[i], nullptr) << names[i % 4];
+    EXPECT_EQ(ofdtest::DifferentPixels(*alone[i % 4], *together[i]), 0) << names[i % 4];
   }
 }
 
