@@ -119,30 +119,6 @@ CCA_Font* COFD_Document::Impl::GetGlyphFont(const OFD_FontRes* res) {
   return raw;
 }
 
-const CCA_Dib* COFD_Document::Impl::GetImage(const OFD_MediaRes* media) {
-  if (!media || media->part.empty()) return nullptr;
-  std::lock_guard<std::mutex> lock(cache_mutex_);
-  auto hit = images_.find(media->part);
-  if (hit != images_.end()) return hit->second.get();
-  std::unique_ptr<CCA_Dib> picture;
-  std::vector<unsigned char> bytes;
-  if (pkg->ReadPart(media->part, bytes) && !bytes.empty()) {
-    ICA_StreamReader* reader =
-        ICA_StreamReader::CreateMemoryStreamReader(bytes.data(), bytes.size(), 0);
-    if (reader) {
-      std::unique_ptr<CCA_Dib> decoded(CA_LoadBitmapFromStream(reader, 0, nullptr, nullptr, nullptr));
-      reader->Release();
-      if (decoded && decoded->GetFormat() != CA_DIB_ARGB32) {
-        decoded.reset(decoded->CloneConvert(CA_DIB_ARGB32, nullptr));
-      }
-      picture = std::move(decoded);
-    }
-  }
-  const CCA_Dib* raw = picture.get();
-  images_[media->part] = std::move(picture);
-  return raw;
-}
-
 COFD_Document::COFD_Document() : impl_(new Impl(this)) {}
 
 COFD_Document::~COFD_Document() {

@@ -12,7 +12,6 @@
 #include "ofd/ofd_resources.h"
 #include "ofd/ofd_xmlpart.h"
 #include "platform/ca_object.h"
-#include "platform/cca_dib.h"
 #include "platform/cca_font.h"
 #include "platform/cca_geometry.h"
 #include "platform/cofd_document.h"
@@ -47,8 +46,6 @@ struct COFD_Document::Impl : public CCA_Object, public COFD_ResourceContainer {
   // The embedded font of `font` with the glyph map of ofd_glyphcmap.h, for
   // text drawn by glyph index; null when it has no usable embedded file.
   CCA_Font* GetGlyphFont(const OFD_FontRes* font);
-  // An ARGB32 picture of an image resource, or null. Owned by the document.
-  const CCA_Dib* GetImage(const OFD_MediaRes* media);
   // "/part" form of a part name: what COFD_MultiMedia locations hold.
   static std::string AbsoluteLocation(const std::string& part) { return "/" + part; }
 
@@ -70,7 +67,6 @@ struct COFD_Document::Impl : public CCA_Object, public COFD_ResourceContainer {
   std::mutex cache_mutex_;
   std::map<std::string, std::unique_ptr<CCA_Font>> fonts_;  // by source; null: failed
   std::map<std::string, CCA_Font*> resolved_;              // by request
-  std::map<std::string, std::unique_ptr<CCA_Dib>> images_;
 };
 
 #endif  // VARNEL_PLATFORM_OFD_COFD_DOCUMENT_IMPL_H_

@@ -87,6 +87,7 @@ void COFD_Page::Impl::LoadSeals() {
       context.resources = resources.get();
       context.page = self;
       context.annotation = true;
+      context.images = &images;
       std::unique_ptr<COFD_PageBlock> block(new COFD_PageBlock);
       block->SetPage(self);
       OFD_ParseObjects(context, appearance, OFD_DrawState(), *block);
@@ -111,6 +112,7 @@ bool COFD_Page::Impl::Parse() {
   context.document = doc;
   context.resources = resources.get();
   context.page = self;
+  context.images = &images;
   pugi::xml_node root = xml->Root();
   for (pugi::xml_node tpl = root.first_child(); tpl; tpl = tpl.next_sibling()) {
     if (!OFD_IsTag(tpl, "Template")) continue;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ofd/ofd_imagecache.h"
 #include "ofd/ofd_resources.h"
 #include "ofd/ofd_xmlpart.h"
 #include "platform/ca_object.h"
@@ -25,6 +26,7 @@ struct COFD_Page::Impl : public CCA_Object {
   std::unique_ptr<OFD_XmlPart> xml;
   std::vector<std::unique_ptr<OFD_XmlPart>> templateXml;
   std::unique_ptr<OFD_ResourceSet> resources;  // PageRes over the document's
+  OFD_ImageCache images;                       // what the units' pictures point into
   // What the renderer draws, bottom to top.
   std::vector<std::unique_ptr<COFD_PageBlock>> background;
   std::vector<std::unique_ptr<COFD_PageBlock>> body;

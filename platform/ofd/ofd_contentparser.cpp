@@ -7,6 +7,7 @@
 
 #include "ofd/cofd_pageblock_impl.h"
 #include "ofd/ofd_glyphcmap.h"
+#include "ofd/ofd_imagecache.h"
 #include "ofd/ofd_numbers.h"
 #include "ofd/ofd_pathdata.h"
 #include "ofd/ofd_textcode.h"
@@ -219,7 +220,7 @@ std::unique_ptr<OFD_GraphicUnit> ParseImage(const OFD_ParseContext& context,
   // No resource, or one that cannot be decoded: the object is skipped.
   const OFD_MediaRes* media =
       context.resources->FindMedia(OFD_ParseId(OFD_Attr(node, "ResourceID")));
-  const CCA_Dib* bitmap = context.document->GetImage(media);
+  const CCA_Dib* bitmap = context.images ? context.images->Get(*context.document->pkg, media) : nullptr;
   if (!bitmap) return nullptr;
   std::unique_ptr<OFD_ImageUnit> unit(new OFD_ImageUnit);
   ReadCommon(context, node, *unit);

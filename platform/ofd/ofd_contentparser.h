@@ -10,12 +10,14 @@
 #include "platform/cofd_pageobject.h"
 
 class COFD_Page;
+class OFD_ImageCache;
 
 // What the objects of one content are parsed against.
 struct OFD_ParseContext {
   COFD_Document::Impl* document = nullptr;
   const OFD_ResourceSet* resources = nullptr;
   COFD_Page* page = nullptr;
+  OFD_ImageCache* images = nullptr;  // the page's
   // Pictures of annotation appearances are ink on paper: drawn multiplied.
   bool annotation = false;
   int depth = 0;  // nesting of blocks and composite units
