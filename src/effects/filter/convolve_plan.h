@@ -19,8 +19,8 @@ struct ConvolvePlan {
   // width * 4 doubles each, 32-byte aligned; row y lives in slot y % slots.
   double* ring = nullptr;
   int slots = 0;
-  // One row of samples as doubles (times the weight when uniform), or null
-  // when the picture is too short to spare it.
+  // One row of samples as doubles (times the weight when uniform); null
+  // below radius 3 and when the picture is too short to spare the row.
   double* samples = nullptr;
   // Scratch of 2 * radius + kConvolveMaxBlock row pointers for one block of
   // output rows.

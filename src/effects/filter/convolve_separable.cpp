@@ -86,10 +86,10 @@ bool ConvolveSeparableOn(ConvolveIsa isa, image_t& image, filter_t& filter) {
   const int64_t pixels = int64_t(image.width) * image.height;
   if (pixels > std::numeric_limits<int32_t>::max()) return false;
   if (image.count != 0 && image.count != pixels) return false;
-  if (image.count == 0) image.count = static_cast<int32_t>(pixels);
 
   const double* weights = filter.data;
   if (radius == 0) {
+    image.count = static_cast<int32_t>(pixels);
     ConvolveSingleTap(image, weights[0]);
     return true;
   }
@@ -130,6 +130,7 @@ bool ConvolveSeparableOn(ConvolveIsa isa, image_t& image, filter_t& filter) {
   if (withSamples) plan.samples = plan.ring + slots * int64_t(image.width) * 4;
   plan.rows = static_cast<const double**>(table.memory);
 
+  image.count = static_cast<int32_t>(pixels);
   Run(isa, plan);
   return true;
 }

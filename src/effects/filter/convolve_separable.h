@@ -16,7 +16,8 @@ namespace filter {
 // positive, more than 2^31 - 1 pixels, or a `count` other than 0 or
 // width * height), when the filter has no weights or its size is not
 // 2 * radius + 1, and when working memory cannot be had. Working memory is
-// at most 32 bytes per pixel: a ring of 2 * radius + 4 rows of sums.
+// at most 32 bytes per pixel: a ring of up to 2 * radius + 8 rows of sums,
+// never more rows than the picture has.
 void convolve_separable(image_t& image, filter_t& filter);
 
 }  // namespace filter
