@@ -1,6 +1,7 @@
 #include "platform/cca_dib.h"
 
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -138,7 +139,7 @@ CCA_Dib* CCA_Dib::CloneConvert(CA_DibFormat format, const CCA_Rect* area) const 
   // Indexed targets have no colour reduction: only indexed sources qualify.
   if (format == CA_DIB_INDEXED8 && format_ != CA_DIB_INDEXED8) return nullptr;
 
-  CCA_Dib* copy = Create(box.Width(), box.Height(), format);
+  std::unique_ptr<CCA_Dib> copy(Create(box.Width(), box.Height(), format));
   if (!copy) return nullptr;
   if (format == CA_DIB_INDEXED8) {
     std::memcpy(copy->palette_, palette_, sizeof(uint32_t) * kMaxPalette);
@@ -163,5 +164,5 @@ CCA_Dib* CCA_Dib::CloneConvert(CA_DibFormat format, const CCA_Rect* area) const 
     }
     dib_pixels::WriteDirectRow(format, argb.data(), copy->width_, dst);
   }
-  return copy;
+  return copy.release();
 }
