@@ -139,6 +139,7 @@ std::unique_ptr<OFD_GraphicUnit> ParseText(const OFD_ParseContext& context,
   std::map<std::size_t, unsigned> glyphOf;
   std::set<std::size_t> covered;
   CCA_Font* glyphFont = nullptr;
+  std::size_t mappingBudget = 4 * kMaxGlyphs;
   for (pugi::xml_node cg = node.first_child(); cg; cg = cg.next_sibling()) {
     if (!OFD_IsTag(cg, "CGTransform")) continue;
     if (!glyphFont) glyphFont = context.document->GetGlyphFont(fontRes);
@@ -146,7 +147,11 @@ std::unique_ptr<OFD_GraphicUnit> ParseText(const OFD_ParseContext& context,
     std::size_t position = OFD_ParseId(OFD_Attr(cg, "CodePosition"));
     std::size_t count = OFD_ParseId(OFD_Attr(cg, "CodeCount"));
     if (!OFD_HasAttr(cg, "CodeCount")) count = 1;
-    if (count > kMaxGlyphs || position > kMaxGlyphs) continue;
+    if (position >= kMaxGlyphs) continue;
+    if (count > kMaxGlyphs - position) count = kMaxGlyphs - position;
+    // Overlapping mappings could repeat the same work without end.
+    if (count > mappingBudget) break;
+    mappingBudget -= count;
     std::vector<float> ids;
     OFD_ParseFloats(OFD_Text(OFD_Child(cg, "Glyphs")).c_str(), ids);
     for (std::size_t i = 0; i < count; ++i) {
@@ -177,12 +182,14 @@ std::unique_ptr<OFD_GraphicUnit> ParseText(const OFD_ParseContext& context,
     OFD_NextFloat(xText, x);
     OFD_NextFloat(yText, y);
     std::size_t room = kMaxGlyphs - unit->glyphs.size();
-    std::vector<float> deltaX;
-    std::vector<float> deltaY;
-    OFD_ParseDeltas(OFD_Attr(code, "DeltaX"), deltaX, room);
-    OFD_ParseDeltas(OFD_Attr(code, "DeltaY"), deltaY, room);
     CCA_WString text = CCA_WString::FromUTF8(code.text().get());
     int length = text.GetLength() > static_cast<int>(room) ? static_cast<int>(room) : text.GetLength();
+    // No more deltas than glyphs are kept: a repeat count cannot make work
+    // of its own.
+    std::vector<float> deltaX;
+    std::vector<float> deltaY;
+    OFD_ParseDeltas(OFD_Attr(code, "DeltaX"), deltaX, static_cast<std::size_t>(length));
+    OFD_ParseDeltas(OFD_Attr(code, "DeltaY"), deltaY, static_cast<std::size_t>(length));
     std::vector<CA_WCHAR> units(text.GetBuffer(), text.GetBuffer() + length);
     std::vector<bool> indexed(units.size(), false);
     for (std::size_t i = 0; i < units.size(); ++i) {

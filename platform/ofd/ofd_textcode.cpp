@@ -9,7 +9,7 @@ bool OFD_ParseDeltas(const char* text, std::vector<float>& deltas, std::size_t m
   const char* p = text;
   for (;;) {
     while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n' || *p == ',') ++p;
-    if (!*p) return true;
+    if (!*p || deltas.size() >= maxCount) return true;
     if (*p == 'g' || *p == 'G') {
       ++p;
       float count = 0;

@@ -4,11 +4,14 @@
 
 #include <string>
 
+#include "font/ca_font_internal.h"
 #include "ofd/cofd_page_impl.h"
+#include "ofd/ofd_glyphcmap.h"
 #include "ofd/cofd_pageblock_impl.h"
 #include "ofd/ofd_graphicunit.h"
 #include "platform/cca_binarybuf.h"
 #include "platform/cca_dib.h"
+#include "support/fixtures.h"
 #include "test_package.h"
 
 namespace {
@@ -244,6 +247,81 @@ TEST(OfdContentParser, GbkEncodedPartsAreRead) {
   ASSERT_EQ(text.glyphs.size(), 2u);
   EXPECT_EQ(text.glyphs[0].code, u'中');
   EXPECT_EQ(text.glyphs[1].code, u'国');
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OfdContentParser, HostileCountsMakeNoWorkOfTheirOwn) {
+  std::string codes;
+  for (int i = 0; i < 50; ++i) {
+    codes += "<ofd:TextCode X=\"0\" Y=\"4\" DeltaX=\"g 4000000000 1\" DeltaY=\"g 4000000000 1\"/>";
+  }
+  Loaded loaded(Package(
+      "<ofd:TextObject ID=\"1\" Boundary=\"0 0 20 10\" Font=\"10\" Size=\"5\">"
+      "<ofd:CGTransform CodePosition=\"0\" CodeCount=\"4000000000\" GlyphCount=\"1\">"
+      "<ofd:Glyphs>3</ofd:Glyphs></ofd:CGTransform>"
+      "<ofd:CGTransform CodePosition=\"4000000000\" CodeCount=\"2\"><ofd:Glyphs>1 2"
+      "</ofd:Glyphs></ofd:CGTransform>" +
+      codes + "<ofd:TextCode X=\"0\" Y=\"4\" DeltaX=\"g 4000000000 2\">ab</ofd:TextCode>"
+      "</ofd:TextObject>"));
+  const auto* units = LayerUnits(loaded.Page(0));
+  ASSERT_NE(units, nullptr);
+  ASSERT_EQ(units->size(), 1u);
+  const auto& text = static_cast<const OFD_TextUnit&>(*(*units)[0]);
+  ASSERT_EQ(text.glyphs.size(), 2u);
+  EXPECT_FLOAT_EQ(text.glyphs[1].x, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The test font embedded as font 12.
+Entries EmbeddedFontPackage(const std::string& objects) {
+  Entries entries = Package(objects);
+  std::vector<unsigned char> font =
+      testsupport::ReadFile(testsupport::SourcePath("tests/fixtures/fonts/VarnelTest.ttf"));
+  entries.push_back({"Doc_0/Res/embedded.ttf", std::string(font.begin(), font.end())});
+  std::string& res = entries[2].second;
+  res.insert(res.find("</ofd:Res>"),
+             "<ofd:Fonts><ofd:Font ID=\"12\" FontName=\"Embedded\"><ofd:FontFile>embedded.ttf"
+             "</ofd:FontFile></ofd:Font></ofd:Fonts>");
+  return entries;
+}
+
+TEST(OfdContentParser, CgTransformDrawsGlyphIndices) {
+  std::vector<unsigned char> bytes =
+      testsupport::ReadFile(testsupport::SourcePath("tests/fixtures/fonts/VarnelTest.ttf"));
+  std::unique_ptr<CCA_Font> probe(CA_CreateFontFromMemory(bytes.data(), bytes.size()));
+  ASSERT_NE(probe, nullptr);
+  unsigned w = probe->GlyphIndexFromCharCode(u'W');
+  // "xiy": x is drawn as W's glyph, i by its character, y as glyph 0 of a
+  // many-to-one mapping's tail.
+  Loaded loaded(EmbeddedFontPackage(
+      "<ofd:TextObject ID=\"1\" Boundary=\"0 0 40 10\" Font=\"12\" Size=\"10\">"
+      "<ofd:CGTransform CodePosition=\"0\" CodeCount=\"1\" GlyphCount=\"1\"><ofd:Glyphs>" +
+      std::to_string(w) +
+      "</ofd:Glyphs></ofd:CGTransform>"
+      "<ofd:CGTransform CodePosition=\"2\" CodeCount=\"2\" GlyphCount=\"1\"><ofd:Glyphs>" +
+      std::to_string(w) +
+      "</ofd:Glyphs></ofd:CGTransform>"
+      "<ofd:TextCode X=\"1\" Y=\"8\">xiyz</ofd:TextCode></ofd:TextObject>"));
+  const auto* units = LayerUnits(loaded.Page(0));
+  ASSERT_NE(units, nullptr);
+  ASSERT_EQ(units->size(), 1u);
+  const auto& text = static_cast<const OFD_TextUnit&>(*(*units)[0]);
+  ASSERT_EQ(text.glyphs.size(), 4u);
+  ASSERT_NE(text.glyphs[0].font, nullptr);
+  EXPECT_NE(text.glyphs[0].font, text.font);
+  EXPECT_EQ(text.glyphs[0].code, OFD_GLYPH_CODE_BASE + w);
+  EXPECT_EQ(text.glyphs[1].code, u'i');
+  EXPECT_EQ(text.glyphs[1].font, nullptr);  // the embedded font has 'i'
+  EXPECT_EQ(text.glyphs[3].code, u' ');
+  // Without deltas the pen moves by each glyph's own advance: W 10 mm, i 2.5.
+  EXPECT_FLOAT_EQ(text.glyphs[1].x, 11);
+  EXPECT_FLOAT_EQ(text.glyphs[2].x, 13.5f);
 }
 
 }  // namespace
