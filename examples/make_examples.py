@@ -132,6 +132,12 @@ def document(seal, stamp):
         <ofd:FillColor Value="0 0 0"/>
         <ofd:TextCode X="0" Y="5">%s</ofd:TextCode>
       </ofd:TextObject>""" % (30 + i, 55 + i * 8, line))
+    # Lines under the stamp and the seal, so that both lie over page content.
+    for oid, x, line in ((40, 25, "Checked: varnel fixtures"), (41, 120, "Signed: varnel test signer")):
+        lines.append("""      <ofd:TextObject ID="%d" Boundary="%d 236 70 8" Font="4" Size="4.2">
+        <ofd:FillColor Value="0 0 0"/>
+        <ofd:TextCode X="0" Y="5">%s</ofd:TextCode>
+      </ofd:TextObject>""" % (oid + 10, x, line))
     p.add("Doc_0/Pages/Page_0/Content.xml", content_xml("\n".join(lines)))
     p.add("Doc_0/Annots/Annotations.xml", annotations_xml((("1", "Page_0/Annotation.xml"),)))
     p.add("Doc_0/Annots/Page_0/Annotation.xml", page_annot_xml((
