@@ -121,6 +121,13 @@ TEST(OfdDocument, PagesThatCannotBeHad) {
   EXPECT_EQ(empty->document()->GetPageCount(), 0);
   EXPECT_EQ(empty->Page(0), nullptr);
 
+  // The package's second document is whole: one page.
+  COFD_Document second;
+  ASSERT_EQ(second.LoadDocument(empty->package(), empty->package()->GetDocument(1), -1), 0);
+  empty->package()->AddRef();
+  EXPECT_EQ(second.GetPageCount(), 1);
+  EXPECT_STREQ(second.GetDocumentFolder().c_str(), "Doc_1/");
+
   auto seal = OfdFile::Fixture("seal-40mm.ofd");
   EXPECT_EQ(seal->Page(1), nullptr);
   EXPECT_EQ(seal->Page(-1), nullptr);

@@ -53,6 +53,7 @@ TEST(OfdPackage, LoadsSealPackageAndCountsItsDocumentReference) {
   EXPECT_EQ(package->GetRefCount(), 1);
   EXPECT_EQ(document->GetPackage(), package);
   EXPECT_EQ(document->GetPageCount(), 1);
+  EXPECT_STREQ(document->GetDocumentFolder().c_str(), "Doc_0/");
   delete document;
   EXPECT_EQ(package->GetRefCount(), 0);
   package->ClosePackage();
