@@ -10,7 +10,9 @@ class COFD_Page;
 class ICA_XMLNode;
 
 // One document of a package: Document.xml with its common data, pages,
-// annotations and signatures.
+// annotations and signatures. The fonts it loads are shared by its pages, and
+// a font draws on one thread at a time: draw one document's pages from one
+// thread at a time (different documents are independent).
 class CA_EXPORT COFD_Document : public CCA_Object {
  public:
   COFD_Document();
