@@ -47,7 +47,12 @@ void COFD_Page::Impl::ReadHeader() {
       !box.IsRectEmpty()) {
     area = box;
   }
-  const std::vector<std::string> folders{OFD_FolderOf(part), doc->folder, ""};
+  LoadPageRes(root, part);
+}
+
+void COFD_Page::Impl::LoadPageRes(const pugi::xml_node& root, const std::string& contentPart) {
+  COFD_Document::Impl* doc = document->GetImpl();
+  const std::vector<std::string> folders{OFD_FolderOf(contentPart), doc->folder, ""};
   for (pugi::xml_node res = root.first_child(); res; res = res.next_sibling()) {
     if (!OFD_IsTag(res, "PageRes")) continue;
     std::string resPart;
@@ -120,6 +125,9 @@ bool COFD_Page::Impl::Parse() {
     if (entry == doc->templates.end()) continue;  // a missing template is skipped
     std::unique_ptr<OFD_XmlPart> tplXml = doc->pkg->LoadXml(entry->second.part);
     if (!tplXml) continue;
+    // A template's own page resources serve its drawing (and, as IDs are
+    // unique in a document, cannot clash with the page's).
+    LoadPageRes(tplXml->Root(), entry->second.part);
     std::string zOrder = OFD_HasAttr(tpl, "ZOrder") ? OFD_Attr(tpl, "ZOrder") : entry->second.zOrder;
     std::unique_ptr<COFD_PageBlock> block =
         OFD_ParseContent(context, OFD_Child(tplXml->Root(), "Content"));

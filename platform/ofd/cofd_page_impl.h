@@ -37,6 +37,8 @@ struct COFD_Page::Impl : public CCA_Object {
   // Content.xml's area and page resources; the document's area when the
   // page names none.
   void ReadHeader();
+  // Adds the PageRes parts named by a page or template Content.xml.
+  void LoadPageRes(const pugi::xml_node& root, const std::string& contentPart);
   // Seal annotations from the document's signatures and Stamp annotations.
   void LoadSeals();
   bool Parse();

@@ -217,12 +217,24 @@ TEST(OfdContentParser, TemplatesAndMissingParts) {
   entries.push_back({"Doc_0/TPLS/TPL_0/Content.xml", PageXml(
       "<ofd:PathObject ID=\"2\" Boundary=\"0 0 1 1\"><ofd:AbbreviatedData>M 0 0 L 1 1"
       "</ofd:AbbreviatedData></ofd:PathObject>")});
-  entries.push_back({"Doc_0/Tpls/Tpl_1/Content.xml", PageXml("")});
+  // The foreground template draws with a DrawParam of its own PageRes.
+  entries.push_back({"Doc_0/Tpls/Tpl_1/Content.xml", PageXml(
+      "<ofd:PathObject ID=\"3\" Boundary=\"0 0 1 1\" DrawParam=\"70\"><ofd:AbbreviatedData>"
+      "M 0 0 L 1 1</ofd:AbbreviatedData></ofd:PathObject>",
+      "<ofd:PageRes>TplRes.xml</ofd:PageRes>")});
+  entries.push_back({"Doc_0/Tpls/Tpl_1/TplRes.xml",
+                     "<ofd:Res xmlns:ofd=\"http://www.ofdspec.org/2016\"><ofd:DrawParams>"
+                     "<ofd:DrawParam ID=\"70\" LineWidth=\"7\"/></ofd:DrawParams></ofd:Res>"});
   Loaded loaded(entries);
   COFD_Page* p = loaded.Page(0);
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->GetImpl()->background.size(), 1u);
-  EXPECT_EQ(p->GetImpl()->foreground.size(), 1u);
+  ASSERT_EQ(p->GetImpl()->foreground.size(), 1u);
+  const auto& layers = p->GetImpl()->foreground[0]->GetImpl()->units;
+  ASSERT_EQ(layers.size(), 1u);
+  const auto& tplUnits = static_cast<const OFD_BlockUnit&>(*layers[0]).block->GetImpl()->units;
+  ASSERT_EQ(tplUnits.size(), 1u);
+  EXPECT_FLOAT_EQ(static_cast<const OFD_PathUnit&>(*tplUnits[0]).style.width, 7);
   ASSERT_NE(LayerUnits(p), nullptr);
   EXPECT_EQ(LayerUnits(p)->size(), 1u);
 }
