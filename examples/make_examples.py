@@ -13,24 +13,15 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "fixtures", "ofd"))
 
 from ofdwriter import (RED, Package, annotations_xml, content_xml, document_xml, ofd_xml,
-                       page_annot_xml, png_rgba, res_xml, ring_path, signature_xml,
-                       signatures_xml, star_path, star_points)
+                       page_annot_xml, png_rgba, res_xml, ring_object, signature_xml,
+                       signatures_xml, star_object, star_points)
 
 RIM_TEXT = "中国电子印章测试公司"
 
 
 def seal_round():
     """A 40 mm round seal: ring, star, text along the rim and a straight line."""
-    objects = [
-        """      <ofd:PathObject ID="5" Boundary="0 0 40 40" LineWidth="1.2" Stroke="true" Fill="false">
-        <ofd:StrokeColor Value="%s"/>
-        <ofd:AbbreviatedData>%s</ofd:AbbreviatedData>
-      </ofd:PathObject>""" % (RED, ring_path(20, 20, 18.8)),
-        """      <ofd:PathObject ID="6" Boundary="0 0 40 40" Fill="true" Stroke="false">
-        <ofd:FillColor Value="%s"/>
-        <ofd:AbbreviatedData>%s</ofd:AbbreviatedData>
-      </ofd:PathObject>""" % (RED, star_path(20, 20, 6.5, 2.6)),
-    ]
+    objects = [ring_object(5, 20, 20, 18.8, 1.2), star_object(6, 20, 20, 6.5, 2.6)]
     # Rim characters stand on a circle of radius 12.6 with their tops
     # outward; each is turned by its own CTM about the seal's centre.
     size, radius, span = 4.6, 12.6, 230.0

@@ -25,50 +25,47 @@ RenderResult Run(COFD_Page* page, COFD_RenderContext* context, ICA_Device* devic
   return result;
 }
 
-}  // namespace
-
-RenderResult RenderPage(COFD_Page* page, int width, int height) {
+// The page's contents when `content`, then the appearances of `seals`, in
+// one render context onto one device clipped to the page.
+RenderResult RenderOnto(COFD_Page* page, int width, int height, bool content,
+                        const std::vector<COFD_AnnotationSeal*>& seals,
+                        COFD_SealImageParser parser, void* parserContext) {
   std::unique_ptr<ICA_Device> device(
       CA_CreateRasterDevice(width, height, CA_DIB_ARGB32, 0xFFFFFF, nullptr));
   if (!device) return {};
   CCA_Matrix matrix = page->GetDisplayMatrix(0, 0, width, height, 0);
   COFD_RenderContext context(0);
-  context.AppendPage(page, &matrix, 1);
+  if (content) context.AppendPage(page, &matrix, 1);
+  std::vector<CCA_GRect> areas;
+  areas.reserve(seals.size());
+  for (COFD_AnnotationSeal* seal : seals) {
+    if (!seal->GetAppearance()) continue;
+    seal->GetAppearance()->SetPage(page);
+    areas.push_back(seal->GetBoundary());
+    context.AppendPageBlock(seal->GetAppearance(), &matrix, &areas.back());
+  }
   OFD_ClipPageArea(device.get(), page, &matrix);
-  return Run(page, &context, device.get(), nullptr, nullptr);
+  return Run(page, &context, device.get(), parser, parserContext);
+}
+
+}  // namespace
+
+RenderResult RenderPage(COFD_Page* page, int width, int height) {
+  return RenderOnto(page, width, height, true, {}, nullptr, nullptr);
 }
 
 RenderResult RenderAnnotation(COFD_Page* page, COFD_AnnotationSeal* annotation, int width,
                               int height, COFD_SealImageParser parser, void* context) {
-  std::unique_ptr<ICA_Device> device(
-      CA_CreateRasterDevice(width, height, CA_DIB_ARGB32, 0xFFFFFF, nullptr));
-  if (!device || !annotation->GetAppearance()) return {};
-  CCA_Matrix matrix = page->GetDisplayMatrix(0, 0, width, height, 0);
-  annotation->GetAppearance()->SetPage(page);
-  COFD_RenderContext renderContext(0);
-  CCA_GRect area = annotation->GetBoundary();
-  renderContext.AppendPageBlock(annotation->GetAppearance(), &matrix, &area);
-  return Run(page, &renderContext, device.get(), parser, context);
+  return RenderOnto(page, width, height, false, {annotation}, parser, context);
 }
 
 RenderResult RenderPageWithSeals(COFD_Page* page, int width, int height,
                                  COFD_SealImageParser parser, void* context) {
-  std::unique_ptr<ICA_Device> device(
-      CA_CreateRasterDevice(width, height, CA_DIB_ARGB32, 0xFFFFFF, nullptr));
-  if (!device) return {};
-  CCA_Matrix matrix = page->GetDisplayMatrix(0, 0, width, height, 0);
-  COFD_RenderContext renderContext(0);
-  renderContext.AppendPage(page, &matrix, 1);
-  std::vector<CCA_GRect> areas(page->GetSealAnnotationCount());
+  std::vector<COFD_AnnotationSeal*> seals;
   for (int i = 0; i < page->GetSealAnnotationCount(); ++i) {
-    COFD_AnnotationSeal* seal = page->GetSealAnnotation(i);
-    if (!seal->GetAppearance()) continue;
-    seal->GetAppearance()->SetPage(page);
-    areas[i] = seal->GetBoundary();
-    renderContext.AppendPageBlock(seal->GetAppearance(), &matrix, &areas[i]);
+    seals.push_back(page->GetSealAnnotation(i));
   }
-  OFD_ClipPageArea(device.get(), page, &matrix);
-  return Run(page, &renderContext, device.get(), parser, context);
+  return RenderOnto(page, width, height, true, seals, parser, context);
 }
 
 uint32_t PixelAt(const CCA_Dib& bitmap, double scale, double x, double y) {
