@@ -104,6 +104,12 @@ bool OFD_ParseColor(const pugi::xml_node& node, const OFD_ResourceSet& resources
       if (inner && inner != node) found = OFD_ParseColor(inner, resources, color);
     }
   }
+  if (!found && OFD_Child(node, "Pattern")) {
+    // A tiling pattern is not drawn; painting nothing there is less wrong
+    // than flooding its area with a flat colour.
+    color = 0;
+    found = true;
+  }
   if (!found) {
     // A colour element with neither value nor index is black (the default).
     if (OFD_HasAttr(node, "Value") || OFD_HasAttr(node, "Index") || node.first_child()) {

@@ -45,7 +45,9 @@ TEST(OfdColor, ElementWithAlphaAndDefaults) {
       "<r><ofd:FillColor Value=\"0 0 255\" Alpha=\"128\"/><ofd:StrokeColor/>"
       "<ofd:FillColor Value=\"bad\"/>"
       "<ofd:FillColor><ofd:AxialShd><ofd:Segment Position=\"0\"><ofd:Color Value=\"0 255 0\"/>"
-      "</ofd:Segment></ofd:AxialShd></ofd:FillColor></r>"));
+      "</ofd:Segment></ofd:AxialShd></ofd:FillColor>"
+      "<ofd:FillColor><ofd:Pattern Width=\"1\" Height=\"1\"><ofd:CellContent/></ofd:Pattern>"
+      "</ofd:FillColor></r>"));
   OFD_ResourceSet resources(nullptr);
   pugi::xml_node first = doc.first_child().first_child();
   uint32_t argb = 0;
@@ -58,6 +60,9 @@ TEST(OfdColor, ElementWithAlphaAndDefaults) {
   EXPECT_EQ(argb, 7u);
   ASSERT_TRUE(OFD_ParseColor(first.next_sibling().next_sibling().next_sibling(), resources, argb));
   EXPECT_EQ(argb, 0xFF00FF00u);  // a shading stands in by its first colour
+  pugi::xml_node pattern = first.next_sibling().next_sibling().next_sibling().next_sibling();
+  ASSERT_TRUE(OFD_ParseColor(pattern, resources, argb));
+  EXPECT_EQ(argb, 0u);  // a pattern paints nothing
 }
 
 TEST(OfdColor, ApplyAlpha) {
