@@ -93,6 +93,8 @@ TEST(OfdRender, SloppyDocumentsStillDraw) {
   };
   const Case cases[] = {
       {"case-names.ofd", {{25, 50, kRed}, {75, 50, kBlue}}},
+      {"absolute-names.ofd", {{25, 50, kRed}, {75, 50, kBlue}}},
+      {"no-prefix.ofd", {{25, 50, kRed}, {75, 50, kBlue}}},
       {"baseloc-root.ofd", {{50, 50, kBlue}, {5, 95, kBlue}}},
       {"image-without-resource.ofd", {{25, 50, kUntouched}, {75, 50, kRed}}},
       {"missing-template.ofd", {{50, 50, kRed}}},
