@@ -179,6 +179,21 @@ TEST(OfdPackage, InflatesNoEntryPastTheLimit) {
   }
 }
 
+// Entries that share their data (overlapping directory records) each stay
+// under the per-entry limit; together they must not pass the total one.
+TEST(OfdPackage, OverlappingEntriesCountTowardsTheTotal) {
+  auto file = OfdFile::Fixture("bomb-overlapping.ofd");
+  if (!file->document()) return;
+  int streams = 0;
+  for (int i = 0; i < 5; ++i) {
+    std::string location = "Res/z" + std::to_string(i) + ".bin";
+    std::vector<unsigned char> bytes;
+    if (file->ReadPart(location.c_str(), &bytes)) ++streams;
+  }
+  long long total = static_cast<long long>(streams) * (220ll << 20);
+  EXPECT_LE(total, OFD_MAX_TOTAL_BYTES) << streams << " streams of 220 MiB";
+}
+
 std::vector<unsigned char> PackageWithEntries(int entries) {
   auto seal = OfdFile::Fixture("seal-40mm.ofd");
   std::vector<unsigned char> ofd, document, content;
