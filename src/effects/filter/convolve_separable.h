@@ -9,8 +9,9 @@ namespace filter {
 // Convolves the view in place with `filter`, first along rows, then along
 // columns, samples beyond an edge repeating the edge pixel. The filter is
 // normalised first. Each output byte is the tap-by-tap double sum of the
-// weighted samples, limited to 255 and truncated; `count` 0 becomes
-// width * height.
+// weighted samples, limited to 255 and truncated; kernels with negative
+// weights can make sums below 0, which give 0, and a NaN gives 255.
+// `count` 0 becomes width * height.
 //
 // The pixels stay unchanged when the view is unusable (no data, a side not
 // positive, more than 2^31 - 1 pixels, or a `count` other than 0 or
