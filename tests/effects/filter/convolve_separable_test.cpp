@@ -124,6 +124,22 @@ TEST(ConvolveSeparableTest, UnequalWeightsMatchTheRule) {
   }
 }
 
+// Sums beyond the byte range: above 255 gives 255, below 0 gives 0 (a plain
+// conversion of a negative double to a byte would be undefined).
+TEST(ConvolveSeparableTest, SumsOutsideTheByteRangeAreLimited) {
+  for (ConvolveIsa isa : AvailableIsas()) {
+    std::vector<unsigned char> bytes = {255, 0, 10, 255, 0, 255, 10, 0, 255, 0, 10, 255};
+    filter::filter_t kernel;
+    SetWeights(kernel, {-1.0, 3.0, -1.0});
+    ASSERT_TRUE(Convolve(isa, bytes, 3, 1, kernel));
+    // Channels 0 and 3 are 255, 0, 255 across: 510 at the edges, -510
+    // between. Channel 1 is 0, 255, 0: -255, 765, -255. Channel 2 stays 10
+    // (the weights sum to 1). The single row repeats vertically.
+    EXPECT_EQ(bytes, (std::vector<unsigned char>{255, 0, 10, 255, 0, 255, 10, 0, 255, 0, 10, 255}))
+        << IsaName(isa);
+  }
+}
+
 // Uniform areas are where rounding shows: each value lands just below or on
 // an integer. Every byte value at several radii, against the rule; radius 2
 // keeps every value.
