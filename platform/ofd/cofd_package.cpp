@@ -87,7 +87,8 @@ int COFD_Package::CheckFileType(ICA_StreamReader* reader) {
   OFD_ZipArchive zip;
   if (!zip.Open(content + position, size - position, PackageLimits())) return 0;
   for (const std::string& name : zip.names()) {
-    if (Fold(name) == "ofd.xml") return 1;
+    std::string part;
+    if (OFD_ResolveLocation("", name, part) && Fold(part) == "ofd.xml") return 1;
   }
   return 0;
 }
@@ -103,8 +104,12 @@ int COFD_Package::LoadFromStream(ICA_StreamReader* reader, int takeOver) {
 
   const std::vector<std::string>& names = impl_->zip.names();
   for (std::size_t i = 0; i < names.size(); ++i) {
-    impl_->exact.emplace(names[i], i);
-    impl_->folded[Fold(names[i])].push_back(i);
+    // Some writers store "Doc_0\Document.xml" or "/OFD.xml": the entry is
+    // known by the part name it means.
+    std::string part;
+    if (!OFD_ResolveLocation("", names[i], part)) continue;
+    impl_->exact.emplace(part, i);
+    impl_->folded[Fold(part)].push_back(i);
   }
   impl_->ofdXml = impl_->LoadXml("OFD.xml");
   if (!impl_->ofdXml) return 2;

@@ -48,6 +48,7 @@ Entries MinimalPackage() {
 TEST(CofdPackage, CheckFileType) {
   std::vector<unsigned char> ofd = BuildZip(MinimalPackage());
   std::vector<unsigned char> plainZip = BuildZip({{"a.txt", "x"}});
+  std::vector<unsigned char> slashed = BuildZip({{"/ofd.XML", OfdXml()}});
   const std::string notZip = "PK\x03\x04 but nothing more";
   struct {
     const unsigned char* data;
@@ -55,6 +56,7 @@ TEST(CofdPackage, CheckFileType) {
     int expected;
   } cases[] = {{ofd.data(), ofd.size(), 1},
                {plainZip.data(), plainZip.size(), 0},
+               {slashed.data(), slashed.size(), 1},
                {reinterpret_cast<const unsigned char*>(notZip.data()), notZip.size(), 0},
                {nullptr, 0, 0}};
   for (const auto& c : cases) {
@@ -74,6 +76,17 @@ TEST(CofdPackage, LoadFailuresAreClean) {
   };
   for (const auto& bytes : bad) EXPECT_NE(LoadStatus(bytes), 0);
   EXPECT_EQ(LoadStatus(BuildZip(MinimalPackage())), 0);
+}
+
+TEST(CofdPackage, EntryNamesWithBackslashesOrALeadingSlash) {
+  Loaded loaded({{"/OFD.xml", OfdXml()},
+                 {"Doc_0\\Document.xml", DocumentXml({"Pages/Page_0/Content.xml"})},
+                 {"Doc_0\\Pages\\Page_0\\Content.xml", ofdtest::PageXml("")},
+                 {"../evil.txt", "outside"}});
+  ASSERT_TRUE(loaded.ok());
+  EXPECT_NE(loaded.Page(0), nullptr);
+  // An entry whose name climbs out of the package is never found.
+  EXPECT_EQ(loaded.package()->LoadRawStream(nullptr, "evil.txt", 1), nullptr);
 }
 
 TEST(CofdPackage, XmlNestingPastTheLimitIsRefused) {
