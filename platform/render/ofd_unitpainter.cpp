@@ -41,6 +41,18 @@ void PaintText(ICA_Device* device, const OFD_TextUnit& unit, const CCA_Matrix& m
   }
 }
 
+// A picture placed larger than its boundary is cropped to it (how producers
+// crop); text and paths are not, since their boundaries are often loose.
+bool ClipToBoundary(ICA_Device* device, const OFD_GraphicUnit& unit, const CCA_Matrix& parent) {
+  if (unit.boundary.IsRectEmpty()) return false;
+  CCA_Path box;
+  box.AppendRect(unit.boundary.left, unit.boundary.top, unit.boundary.Width(),
+                 unit.boundary.Height());
+  device->SaveState();
+  device->ClipPath(box, parent, CA_FILL_NONZERO);
+  return true;
+}
+
 void PaintImage(ICA_Device* device, const OFD_ImageUnit& unit, const CCA_Matrix& m,
                 const OFD_SealParser& seal) {
   if (unit.bitmap) {
@@ -87,9 +99,12 @@ void OFD_PaintUnit(ICA_Device* device, const OFD_GraphicUnit& unit, const CCA_Ma
     case OFD_UnitKind::kText:
       PaintText(device, static_cast<const OFD_TextUnit&>(unit), m);
       break;
-    case OFD_UnitKind::kImage:
+    case OFD_UnitKind::kImage: {
+      bool clipped = ClipToBoundary(device, unit, parent);
       PaintImage(device, static_cast<const OFD_ImageUnit&>(unit), m, seal);
+      if (clipped) device->RestoreState();
       break;
+    }
     case OFD_UnitKind::kBlock:
       break;
   }

@@ -5,6 +5,8 @@
 #include <climits>
 #include <string>
 
+#include "platform/cca_binarybuf.h"
+#include "platform/cca_dib.h"
 #include "platform/cca_font.h"
 #include "platform/cofd_page.h"
 #include "platform/ica_device.h"
@@ -159,6 +161,31 @@ TEST_F(CofdProgressiveRender, PageAreaClipsTheDevice) {
     EXPECT_TRUE(Near(dib->GetPixel(CCA_Point(350, 50)), 0xFF000000u));
     EXPECT_TRUE(Near(dib->GetPixel(CCA_Point(450, 50)), clip ? 0xFFFFFFFFu : 0xFF000000u));
   }
+}
+
+TEST_F(CofdProgressiveRender, ImagesAreCroppedToTheirBoundary) {
+  CCA_Dib* red = CCA_Dib::Create(4, 4, CA_DIB_ARGB32);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) red->SetPixel(CCA_Point(x, y), 0xFFFF0000u);
+  CCA_BinaryBuf png;
+  ASSERT_TRUE(CA_EncodePng(red, png));
+  delete red;
+  // Placed 20 x 20 mm by its CTM, shown through a 10 x 20 mm boundary.
+  ofdtest::Entries entries = PagePackage(
+      "<ofd:ImageObject ID=\"1\" Boundary=\"5 5 10 20\" CTM=\"20 0 0 20 0 0\" ResourceID=\"30\"/>",
+      40, 40,
+      "<ofd:MultiMedias><ofd:MultiMedia ID=\"30\" Type=\"Image\"><ofd:MediaFile>red.png"
+      "</ofd:MediaFile></ofd:MultiMedia></ofd:MultiMedias>");
+  entries.push_back({"Doc_0/Res/red.png",
+                     std::string(reinterpret_cast<const char*>(png.GetBuffer()), png.GetSize())});
+  ofdtest::Loaded loaded(entries);
+  COFD_Page* page = loaded.Page(0);
+  ASSERT_NE(page, nullptr);
+  std::unique_ptr<CCA_Dib> dib = RenderPage(page, 10, Options());
+  ASSERT_NE(dib, nullptr);
+  EXPECT_TRUE(Near(dib->GetPixel(CCA_Point(100, 150)), 0xFFFF0000u));
+  EXPECT_TRUE(Near(dib->GetPixel(CCA_Point(200, 150)), 0xFFFFFFFFu));  // cropped
+  EXPECT_TRUE(Near(dib->GetPixel(CCA_Point(100, 20)), 0xFFFFFFFFu));   // above it
 }
 
 TEST_F(CofdProgressiveRender, UnstartedAndEmptyRenders) {
