@@ -36,6 +36,53 @@ unsigned ToByte(double value, double max) {
   return static_cast<unsigned>(std::lround(scaled));
 }
 
+uint32_t Mix(uint32_t a, uint32_t b, float t) {
+  uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    float ca = static_cast<float>((a >> shift) & 0xFF);
+    float cb = static_cast<float>((b >> shift) & 0xFF);
+    out |= static_cast<uint32_t>(std::lround(ca + (cb - ca) * t)) << shift;
+  }
+  return out;
+}
+
+bool MiddleOfShading(const pugi::xml_node& shading, const OFD_ResourceSet& resources,
+                     uint32_t& argb) {
+  float lastPos = -1;
+  uint32_t lastColor = 0;
+  bool any = false;
+  for (pugi::xml_node stop = shading.first_child(); stop; stop = stop.next_sibling()) {
+    pugi::xml_node colorNode;
+    float pos = 0;
+    if (OFD_IsTag(stop, "Segment")) {
+      colorNode = OFD_Child(stop, "Color");
+      const char* text = OFD_Attr(stop, "Position");
+      if (!OFD_NextFloat(text, pos)) pos = any ? 1.f : 0.f;
+    } else if (OFD_IsTag(stop, "Point")) {
+      colorNode = OFD_Child(stop, "Color");
+      pos = any ? 1.f : 0.f;
+    } else if (OFD_IsTag(stop, "Color")) {
+      colorNode = stop;
+      pos = any ? 1.f : 0.f;
+    } else {
+      continue;
+    }
+    uint32_t color = 0;
+    if (!colorNode || !OFD_ParseColor(colorNode, resources, color)) continue;
+    if (!any || pos <= 0.5f) {
+      lastPos = pos;
+      lastColor = color;
+      any = true;
+      continue;
+    }
+    float span = pos - lastPos;
+    argb = span > 0 ? Mix(lastColor, color, (0.5f - lastPos) / span) : color;
+    return true;
+  }
+  if (any) argb = lastColor;
+  return any;
+}
+
 }  // namespace
 
 bool OFD_ComponentsToArgb(const char* value, const OFD_ColorSpace* cs, uint32_t& argb) {
@@ -94,14 +141,12 @@ bool OFD_ParseColor(const pugi::xml_node& node, const OFD_ResourceSet& resources
     found = OFD_ComponentsToArgb(OFD_Attr(node, "Value"), cs, color);
   }
   if (!found) {
-    // Shadings and patterns: the first colour found below them.
+    // A shading stands in by its colour half-way along (the segments'
+    // colours interpolated), the flat colour closest to it on average.
     for (pugi::xml_node child = node.first_child(); child && !found;
          child = child.next_sibling()) {
-      if (child.type() != pugi::node_element) continue;
-      pugi::xml_node inner = OFD_Child(OFD_Child(child, "Segment"), "Color");
-      if (!inner) inner = OFD_Child(OFD_Child(child, "Point"), "Color");
-      if (!inner) inner = OFD_Child(child, "Color");
-      if (inner && inner != node) found = OFD_ParseColor(inner, resources, color);
+      if (child.type() != pugi::node_element || OFD_IsTag(child, "Pattern")) continue;
+      found = MiddleOfShading(child, resources, color);
     }
   }
   if (!found && OFD_Child(node, "Pattern")) {

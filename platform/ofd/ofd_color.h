@@ -18,8 +18,8 @@ CA_EXPORT bool OFD_ComponentsToArgb(const char* value, const OFD_ColorSpace* cs,
 
 // A <FillColor>/<StrokeColor>/<Color> element: Value or Index in its
 // ColorSpace (else the document's default), Alpha 0..255 in the top byte.
-// A shading stands in by its first colour, since only flat colours are
-// drawn; a pattern gives transparent (nothing drawn). False (argb unchanged)
+// A shading stands in by its colour half-way along, since only flat colours
+// are drawn; a pattern gives transparent (nothing drawn). False (argb unchanged)
 // when the element gives no colour.
 CA_EXPORT bool OFD_ParseColor(const pugi::xml_node& node, const OFD_ResourceSet& resources,
                               uint32_t& argb);

@@ -47,7 +47,11 @@ TEST(OfdColor, ElementWithAlphaAndDefaults) {
       "<ofd:FillColor><ofd:AxialShd><ofd:Segment Position=\"0\"><ofd:Color Value=\"0 255 0\"/>"
       "</ofd:Segment></ofd:AxialShd></ofd:FillColor>"
       "<ofd:FillColor><ofd:Pattern Width=\"1\" Height=\"1\"><ofd:CellContent/></ofd:Pattern>"
-      "</ofd:FillColor></r>"));
+      "</ofd:FillColor>"
+      "<ofd:FillColor><ofd:RadialShd><ofd:Segment Position=\"0\"><ofd:Color Value=\"0 255 0\"/>"
+      "</ofd:Segment><ofd:Segment Position=\"0.25\"><ofd:Color Value=\"0 0 0\"/></ofd:Segment>"
+      "<ofd:Segment Position=\"0.75\"><ofd:Color Value=\"200 0 100\"/></ofd:Segment>"
+      "</ofd:RadialShd></ofd:FillColor></r>"));
   OFD_ResourceSet resources(nullptr);
   pugi::xml_node first = doc.first_child().first_child();
   uint32_t argb = 0;
@@ -59,10 +63,12 @@ TEST(OfdColor, ElementWithAlphaAndDefaults) {
   EXPECT_FALSE(OFD_ParseColor(first.next_sibling().next_sibling(), resources, argb));
   EXPECT_EQ(argb, 7u);
   ASSERT_TRUE(OFD_ParseColor(first.next_sibling().next_sibling().next_sibling(), resources, argb));
-  EXPECT_EQ(argb, 0xFF00FF00u);  // a shading stands in by its first colour
+  EXPECT_EQ(argb, 0xFF00FF00u);  // a one-stop shading is that stop's colour
   pugi::xml_node pattern = first.next_sibling().next_sibling().next_sibling().next_sibling();
   ASSERT_TRUE(OFD_ParseColor(pattern, resources, argb));
   EXPECT_EQ(argb, 0u);  // a pattern paints nothing
+  ASSERT_TRUE(OFD_ParseColor(pattern.next_sibling(), resources, argb));
+  EXPECT_EQ(argb, 0xFF640032u);  // half-way between the stops at 0.25 and 0.75
 }
 
 TEST(OfdColor, ApplyAlpha) {
