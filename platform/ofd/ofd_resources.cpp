@@ -39,7 +39,8 @@ bool OFD_ResourceSet::Load(const COFD_Package::Impl& package, const std::string&
   }
   // Media paths are resolved against BaseLoc as the format says, then against
   // the places sloppy producers meant.
-  const std::vector<std::string> mediaFolders{baseFolder, partFolder, docFolder, ""};
+  const std::vector<std::string> mediaFolders{baseFolder, partFolder, docFolder, docFolder + "Res/",
+                                              ""};
 
   for (pugi::xml_node block = res.first_child(); block; block = block.next_sibling()) {
     for (pugi::xml_node item = block.first_child(); item; item = item.next_sibling()) {
