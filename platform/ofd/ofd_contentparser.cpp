@@ -104,6 +104,7 @@ std::unique_ptr<OFD_GraphicUnit> ParsePath(const OFD_ParseContext& context,
   }
   unit->fillColor = state.fillColor;
   unit->strokeColor = state.strokeColor;
+  unit->fillShading = state.fillShading;
   unit->style = state.stroke;
   return unit;
 }

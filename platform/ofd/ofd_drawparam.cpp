@@ -47,7 +47,10 @@ void OFD_ApplyDrawAttributes(const OFD_ResourceSet& resources, const pugi::xml_n
   if (!std::strcmp(cap, "Butt")) state.stroke.cap = CA_CAP_BUTT;
   else if (!std::strcmp(cap, "Round")) state.stroke.cap = CA_CAP_ROUND;
   else if (!std::strcmp(cap, "Square")) state.stroke.cap = CA_CAP_SQUARE;
-  OFD_ParseColor(OFD_Child(node, "FillColor"), resources, state.fillColor);
+  pugi::xml_node fill = OFD_Child(node, "FillColor");
+  if (OFD_ParseColor(fill, resources, state.fillColor)) {
+    state.fillShading = OFD_ParseShading(fill, resources);
+  }
   OFD_ParseColor(OFD_Child(node, "StrokeColor"), resources, state.strokeColor);
 }
 

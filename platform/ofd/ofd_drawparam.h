@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "ofd/ofd_shading.h"
 #include "ofd/ofd_xml.h"
 #include "platform/cca_path.h"
 
@@ -14,6 +15,7 @@ struct OFD_DrawState {
   CA_StrokeStyle stroke;
   uint32_t fillColor = 0xFF000000u;
   uint32_t strokeColor = 0xFF000000u;
+  OFD_Shading fillShading;  // kNone: the flat fill colour
 
   OFD_DrawState() {
     stroke.width = 0.353f;

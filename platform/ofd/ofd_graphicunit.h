@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "ofd/ofd_shading.h"
 #include "ofd/ofd_textcode.h"
 #include "platform/ca_export.h"
 #include "platform/ca_object.h"
@@ -55,6 +56,7 @@ struct CA_EXPORT OFD_PathUnit : public OFD_GraphicUnit {
   CA_FillRule rule = CA_FILL_NONZERO;
   uint32_t fillColor = 0xFF000000u;
   uint32_t strokeColor = 0xFF000000u;
+  OFD_Shading fillShading;  // drawn instead of fillColor when set
   CA_StrokeStyle style;
 };
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "ofd/ofd_color.h"
+#include "render/ofd_shadingpainter.h"
 #include "platform/cca_dib.h"
 
 namespace {
@@ -12,7 +13,10 @@ void PaintPath(ICA_Device* device, const OFD_PathUnit& unit, const CCA_Matrix& m
   // Fill and stroke of one translucent object overlap once, not twice.
   bool group = unit.alpha < 1 && unit.fill && unit.stroke && device->BeginGroup();
   float alpha = group ? 1.f : unit.alpha;
-  if (unit.fill) device->FillPath(unit.path, m, OFD_ApplyAlpha(unit.fillColor, alpha), unit.rule);
+  if (unit.fill &&
+      !OFD_FillShading(device, unit.path, unit.rule, m, unit.fillShading, alpha)) {
+    device->FillPath(unit.path, m, OFD_ApplyAlpha(unit.fillColor, alpha), unit.rule);
+  }
   if (unit.stroke) {
     device->StrokePath(unit.path, m, unit.style, OFD_ApplyAlpha(unit.strokeColor, alpha));
   }

@@ -188,6 +188,34 @@ TEST_F(CofdProgressiveRender, ImagesAreCroppedToTheirBoundary) {
   EXPECT_TRUE(Near(dib->GetPixel(CCA_Point(100, 20)), 0xFFFFFFFFu));   // above it
 }
 
+TEST_F(CofdProgressiveRender, ShadingsAreSampledThroughThePath) {
+  const std::string segments =
+      "<ofd:Segment Position=\"0\"><ofd:Color Value=\"255 0 0\"/></ofd:Segment>"
+      "<ofd:Segment Position=\"1\"><ofd:Color Value=\"0 0 255\"/></ofd:Segment>";
+  const std::string rect = "<ofd:AbbreviatedData>M 0 0 L 30 0 L 30 10 L 0 10 C</ofd:AbbreviatedData>";
+  ofdtest::Loaded loaded(PagePackage(
+      // Red to blue from x = 0 to 30 mm, extended past both ends.
+      "<ofd:PathObject ID=\"1\" Boundary=\"5 5 30 10\" Fill=\"true\" Stroke=\"false\">"
+      "<ofd:FillColor><ofd:AxialShd StartPoint=\"0 0\" EndPoint=\"30 0\" Extend=\"3\">" +
+      segments + "</ofd:AxialShd></ofd:FillColor>" + rect + "</ofd:PathObject>"
+      // Red at the centre to blue at radius 10, nothing beyond (no extension).
+      "<ofd:PathObject ID=\"2\" Boundary=\"5 20 30 20\" Fill=\"true\" Stroke=\"false\">"
+      "<ofd:FillColor><ofd:RadialShd StartPoint=\"15 10\" EndPoint=\"15 10\" EndRadius=\"10\">" +
+      segments + "</ofd:RadialShd></ofd:FillColor>"
+      "<ofd:AbbreviatedData>M 0 0 L 30 0 L 30 20 L 0 20 C</ofd:AbbreviatedData></ofd:PathObject>"));
+  COFD_Page* page = loaded.Page(0);
+  ASSERT_NE(page, nullptr);
+  std::unique_ptr<CCA_Dib> dib = RenderPage(page, 10, Options());
+  ASSERT_NE(dib, nullptr);
+  EXPECT_TRUE(Near(dib->GetPixel(CCA_Point(52, 100)), 0xFFFF0000u, 16));
+  EXPECT_TRUE(Near(dib->GetPixel(CCA_Point(200, 100)), 0xFF800080u, 16));
+  EXPECT_TRUE(Near(dib->GetPixel(CCA_Point(348, 100)), 0xFF0000FFu, 16));
+  EXPECT_TRUE(Near(dib->GetPixel(CCA_Point(360, 100)), 0xFFFFFFFFu));  // outside the path
+  EXPECT_TRUE(Near(dib->GetPixel(CCA_Point(200, 300)), 0xFFFF0000u, 16));
+  EXPECT_TRUE(Near(dib->GetPixel(CCA_Point(250, 300)), 0xFF800080u, 24));
+  EXPECT_TRUE(Near(dib->GetPixel(CCA_Point(60, 210)), 0xFFFFFFFFu));  // past the end circle
+}
+
 TEST_F(CofdProgressiveRender, UnstartedAndEmptyRenders) {
   ofdtest::Loaded loaded(PagePackage(""));
   COFD_Page* page = loaded.Page(0);
