@@ -132,9 +132,10 @@ bool COFD_Page::Impl::Parse() {
     std::unique_ptr<COFD_PageBlock> block =
         OFD_ParseContent(context, OFD_Child(tplXml->Root(), "Content"));
     (zOrder == "Foreground" ? foreground : background).push_back(std::move(block));
-    templateXml.push_back(std::move(tplXml));
   }
   body.push_back(OFD_ParseContent(context, OFD_Child(root, "Content")));
+  // The units hold all they draw with; the parsed XML is not needed again.
+  xml.reset();
   parsed = true;
   return true;
 }

@@ -23,8 +23,7 @@ struct COFD_Page::Impl : public CCA_Object {
   unsigned id = 0;
   std::string part;  // Content.xml; "" when missing
   CCA_GRect area{0, 0, 210, 297};
-  std::unique_ptr<OFD_XmlPart> xml;
-  std::vector<std::unique_ptr<OFD_XmlPart>> templateXml;
+  std::unique_ptr<OFD_XmlPart> xml;  // Content.xml until it is parsed
   std::unique_ptr<OFD_ResourceSet> resources;  // PageRes over the document's
   OFD_ImageCache images;                       // what the units' pictures point into
   // What the renderer draws, bottom to top.
