@@ -33,10 +33,12 @@ struct AvxPixel {
     std::memcpy(&bits, p, 4);
     return _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(bits)));
   }
+  template <bool kBounded>
   KERNEL_TARGET static void ToBytes(unsigned char* p, V v) {
     // Below 0 (and past the int range) the saturating packs give 0; a NaN
     // gets 255 from the min, as in the portable form.
-    const __m128i ints = _mm256_cvttpd_epi32(_mm256_min_pd(v, _mm256_set1_pd(255.0)));
+    if (!kBounded) v = _mm256_min_pd(v, _mm256_set1_pd(255.0));
+    const __m128i ints = _mm256_cvttpd_epi32(v);
     const __m128i words = _mm_packs_epi32(ints, ints);
     const int bits = _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
     std::memcpy(p, &bits, 4);

@@ -15,6 +15,9 @@ struct ConvolvePlan {
   // the tap: it is formed once per sample and the sums become plain adds.
   bool uniform = false;
   double weight = 0.0;
+  // Uniform with a positive weight: every sum lies in 0 .. 255 and a little,
+  // never NaN.
+  bool bounded = false;
   // Ring of `slots` rows of horizontal sums (times the weight when uniform),
   // width * 4 doubles each, 32-byte aligned; row y lives in slot y % slots.
   double* ring = nullptr;

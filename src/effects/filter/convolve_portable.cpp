@@ -35,12 +35,17 @@ struct PortablePixel {
   static V FromBytes(const unsigned char* p) {
     return V{{double(p[0]), double(p[1]), double(p[2]), double(p[3])}};
   }
-  // Limited to 0 .. 255 the way the vector units' min and max do it (a NaN
-  // becomes 255), then truncated.
+  // Limited to 0 .. 255 the way the vector units' min and saturating packs
+  // do it (a NaN becomes 255), then truncated. Bounded sums are already in
+  // 0 .. 255 and a little, which truncates to at most 255.
+  template <bool kBounded>
   static void ToBytes(unsigned char* p, const V& v) {
     for (int i = 0; i < 4; ++i) {
-      double c = v.c[i] < 255.0 ? v.c[i] : 255.0;
-      c = c > 0.0 ? c : 0.0;
+      double c = v.c[i];
+      if (!kBounded) {
+        c = c < 255.0 ? c : 255.0;
+        c = c > 0.0 ? c : 0.0;
+      }
       p[i] = static_cast<unsigned char>(static_cast<int>(c));
     }
   }

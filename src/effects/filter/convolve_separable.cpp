@@ -1,5 +1,6 @@
 #include "effects/filter/convolve_separable.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -105,6 +106,10 @@ bool ConvolveSeparableOn(ConvolveIsa isa, image_t& image, filter_t& filter) {
   for (int32_t i = 1; i < filter.size && plan.uniform; ++i) {
     plan.uniform = SameBits(weights[i], weights[0]);
   }
+  // The weights sum to 1 within 1e-6 after normalize (a NaN fails the
+  // test), so a sum is at most 255 * (1 + 1e-6)^2, which truncates to 255.
+  plan.bounded = plan.uniform && plan.weight > 0.0 &&
+                 std::fabs(plan.weight * double(filter.size) - 1.0) < 0.00001;
 
   // Never more rows than the picture has: at most 32 bytes per pixel.
   const int64_t ringRows = 2 * radius + kConvolveMaxBlock;

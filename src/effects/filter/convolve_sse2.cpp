@@ -40,12 +40,13 @@ struct Sse2Pixel {
     const __m128i ints = _mm_unpacklo_epi16(words, zero);
     return V{_mm_cvtepi32_pd(ints), _mm_cvtepi32_pd(_mm_srli_si128(ints, 8))};
   }
+  template <bool kBounded>
   static void ToBytes(unsigned char* p, const V& v) {
     // Below 0 (and past the int range) the saturating packs give 0; a NaN
     // gets 255 from the min, as in the portable form.
     const __m128d top = _mm_set1_pd(255.0);
-    const __m128i lo = _mm_cvttpd_epi32(_mm_min_pd(v.lo, top));
-    const __m128i hi = _mm_cvttpd_epi32(_mm_min_pd(v.hi, top));
+    const __m128i lo = _mm_cvttpd_epi32(kBounded ? v.lo : _mm_min_pd(v.lo, top));
+    const __m128i hi = _mm_cvttpd_epi32(kBounded ? v.hi : _mm_min_pd(v.hi, top));
     const __m128i ints = _mm_unpacklo_epi64(lo, hi);
     const __m128i words = _mm_packs_epi32(ints, ints);
     const int bits = _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
