@@ -20,8 +20,9 @@ typedef CCA_Dib* (*COFD_SealImageParser)(const COFD_MultiMedia* media, const CCA
 // What one render draws: pages and page blocks, each with its matrix.
 class CA_EXPORT COFD_RenderContext : public CCA_Object {
  public:
-  // `flag` 1 asks for print rendering (annotations marked not to print are
-  // left out); 0 for display.
+  // `flag` 1 asks for print rendering, 0 for display; it is kept for the
+  // caller (GetFlag). Page contents draw the same either way: annotations
+  // are drawn only as the blocks a caller appends.
   explicit COFD_RenderContext(int flag);
   virtual ~COFD_RenderContext();
   COFD_RenderContext(const COFD_RenderContext&) = delete;
