@@ -68,6 +68,8 @@ struct COFD_ProgressiveRender::Impl : public CCA_Object {
 void COFD_ProgressiveRender::Impl::Collect(const COFD_RenderContext::Impl& context) {
   for (const COFD_RenderContext::Impl::Entry& entry : context.entries) {
     if (entry.page) {
+      // A page appended unparsed is parsed now rather than drawn blank.
+      entry.page->ParseContents();
       const COFD_Page::Impl* p = entry.page->GetImpl();
       for (const auto* layerSet : {&p->background, &p->body, &p->foreground}) {
         for (const auto& block : *layerSet) {
