@@ -31,7 +31,7 @@ bool OFD_ParseDeltas(const char* text, std::vector<float>& deltas, std::size_t m
 void OFD_LayoutTextCode(const CCA_WString& text, const std::vector<float>& deltaX,
                         const std::vector<float>& deltaY,
                         const std::function<float(CA_WCHAR)>& advance, float& x, float& y,
-                        std::vector<OFD_Glyph>& glyphs) {
+                        std::vector<OFD_Glyph>& glyphs, float dirX, float dirY) {
   float penX = x;
   float penY = y;
   int count = text.GetLength();
@@ -42,8 +42,10 @@ void OFD_LayoutTextCode(const CCA_WString& text, const std::vector<float>& delta
     glyph.y = penY;
     glyphs.push_back(glyph);
     std::size_t index = static_cast<std::size_t>(i);
-    penX += index < deltaX.size() ? deltaX[index] : (advance ? advance(glyph.code) : 0.f);
-    if (index < deltaY.size()) penY += deltaY[index];
+    bool needAdvance = (index >= deltaX.size() && dirX != 0) || (index >= deltaY.size() && dirY != 0);
+    float step = needAdvance && advance ? advance(glyph.code) : 0.f;
+    penX += index < deltaX.size() ? deltaX[index] : step * dirX;
+    penY += index < deltaY.size() ? deltaY[index] : step * dirY;
   }
   x = penX;
   y = penY;

@@ -26,13 +26,15 @@ CA_EXPORT bool OFD_ParseDeltas(const char* text, std::vector<float>& deltas,
                                std::size_t maxCount);
 
 // Places the units of one TextCode starting at (x, y): each next glyph moves
-// by the next DeltaX (or, past the given deltas, by `advance` of the glyph
-// before it) and by the next DeltaY (0 past the given ones). `x` and `y`
-// come back as the point after the last glyph, where a following TextCode
-// without X or Y continues.
+// by the next DeltaX and DeltaY; past the given deltas it moves by `advance`
+// of the glyph before it along the reading direction (dirX, dirY), a unit
+// vector (ReadDirection 0 is (1, 0), 90 is (0, 1)). `x` and `y` come back
+// as the point after the last glyph, where a following TextCode without X
+// or Y continues.
 CA_EXPORT void OFD_LayoutTextCode(const CCA_WString& text, const std::vector<float>& deltaX,
                                   const std::vector<float>& deltaY,
                                   const std::function<float(CA_WCHAR)>& advance, float& x,
-                                  float& y, std::vector<OFD_Glyph>& glyphs);
+                                  float& y, std::vector<OFD_Glyph>& glyphs, float dirX = 1,
+                                  float dirY = 0);
 
 #endif  // VARNEL_PLATFORM_OFD_OFD_TEXTCODE_H_

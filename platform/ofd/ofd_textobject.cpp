@@ -81,6 +81,16 @@ std::unique_ptr<OFD_GraphicUnit> OFD_ParseTextObject(const OFD_ParseContext& con
     unsigned glyph = face->GlyphIndexFromCharCode(code);
     return static_cast<float>(face->GetGlyphWidth(glyph)) * size / 1000.f;
   };
+  // The reading direction only steers glyphs that have no deltas.
+  float dirX = 1;
+  float dirY = 0;
+  unsigned reading = OFD_ParseId(OFD_Attr(node, "ReadDirection"));
+  if (reading == 90 || reading == 270) {
+    dirX = 0;
+    dirY = reading == 90 ? 1.f : -1.f;
+  } else if (reading == 180) {
+    dirX = -1;
+  }
   float x = 0;
   float y = 0;
   std::size_t charIndex = 0;
@@ -113,7 +123,7 @@ std::unique_ptr<OFD_GraphicUnit> OFD_ParseTextObject(const OFD_ParseContext& con
     charIndex += static_cast<std::size_t>(text.GetLength());
     std::size_t first = unit->glyphs.size();
     OFD_LayoutTextCode(CCA_WString(units.data(), static_cast<int>(units.size())), deltaX, deltaY,
-                       advance, x, y, unit->glyphs);
+                       advance, x, y, unit->glyphs, dirX, dirY);
     for (std::size_t i = first; i < unit->glyphs.size(); ++i) {
       OFD_Glyph& glyph = unit->glyphs[i];
       if (indexed[i - first]) {

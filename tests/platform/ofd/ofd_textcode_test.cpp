@@ -57,4 +57,28 @@ TEST(OfdTextCode, LayoutUsesDeltasThenAdvances) {
   EXPECT_FLOAT_EQ(y, 21);
 }
 
+TEST(OfdTextCode, ReadingDirectionSteersGlyphsWithoutDeltas) {
+  auto advance = [](CA_WCHAR) { return 4.f; };
+  struct {
+    float dirX, dirY;
+    float lastX, lastY;
+  } cases[] = {{1, 0, 8, 0}, {0, 1, 0, 8}, {-1, 0, -8, 0}, {0, -1, 0, -8}};
+  for (const auto& c : cases) {
+    std::vector<OFD_Glyph> glyphs;
+    float x = 0;
+    float y = 0;
+    OFD_LayoutTextCode(CCA_WString(u"abc"), {}, {}, advance, x, y, glyphs, c.dirX, c.dirY);
+    ASSERT_EQ(glyphs.size(), 3u);
+    EXPECT_FLOAT_EQ(glyphs[2].x, c.lastX);
+    EXPECT_FLOAT_EQ(glyphs[2].y, c.lastY);
+  }
+  // Given deltas win over the direction.
+  std::vector<OFD_Glyph> glyphs;
+  float x = 0;
+  float y = 0;
+  OFD_LayoutTextCode(CCA_WString(u"ab"), {}, {6}, advance, x, y, glyphs, 0, 1);
+  EXPECT_FLOAT_EQ(glyphs[1].x, 0);
+  EXPECT_FLOAT_EQ(glyphs[1].y, 6);
+}
+
 }  // namespace
