@@ -1,0 +1,92 @@
+// Raw bytes as a page's Content.xml inside a fixed, well-formed package with
+// resources of every kind, so that mutations reach the content parser and
+// the renderer rather than the ZIP layer.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ofdpackage/stored_zip.h"
+#include "platform/cofd_document.h"
+#include "platform/cofd_package.h"
+#include "platform/cofd_page.h"
+#include "platform/cofd_render.h"
+#include "platform/ica_device.h"
+#include "platform/ica_streamreader.h"
+
+extern "C" __attribute__((weak, used)) const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
+
+namespace {
+
+const char kOfd[] =
+    R"(<OFD xmlns="http://www.ofdspec.org/2016" Version="1.1" DocType="OFD"><DocBody>)"
+    R"(<DocInfo><DocID>f</DocID></DocInfo><DocRoot>Doc_0/Document.xml</DocRoot></DocBody></OFD>)";
+const char kDocument[] =
+    R"(<Document xmlns="http://www.ofdspec.org/2016"><CommonData><MaxUnitID>99</MaxUnitID>)"
+    R"(<PageArea><PhysicalBox>0 0 40 40</PhysicalBox></PageArea><PublicRes>PublicRes.xml</PublicRes>)"
+    R"(<TemplatePage ID="7" BaseLoc="Tpls/Tpl_0/Content.xml"/></CommonData>)"
+    R"(<Pages><Page ID="1" BaseLoc="Pages/Page_0/Content.xml"/></Pages></Document>)";
+const char kRes[] =
+    R"(<Res xmlns="http://www.ofdspec.org/2016" BaseLoc="Res"><ColorSpaces>)"
+    R"(<ColorSpace ID="40" Type="GRAY"/><ColorSpace ID="41" Type="CMYK"/></ColorSpaces>)"
+    R"(<DrawParams><DrawParam ID="30" LineWidth="1"><FillColor Value="0 0 255"/></DrawParam>)"
+    R"(<DrawParam ID="31" Relative="30"/></DrawParams>)"
+    R"(<Fonts><Font ID="3" FontName="宋体"/><Font ID="4" FontName="Times New Roman"/></Fonts>)"
+    R"(<MultiMedias><MultiMedia ID="9" Type="Image"><MediaFile>p.png</MediaFile></MultiMedia>)"
+    R"(</MultiMedias><CompositeGraphicUnits><CompositeGraphicUnit ID="50" Width="9" Height="9">)"
+    R"(<Content><PathObject ID="51" Boundary="0 0 9 9" Fill="true"><AbbreviatedData>M 0 0 L 9 9)"
+    R"( L 0 9 C</AbbreviatedData></PathObject></Content></CompositeGraphicUnit>)"
+    R"(</CompositeGraphicUnits></Res>)";
+const char kTemplate[] =
+    R"(<Page xmlns="http://www.ofdspec.org/2016"><Content><Layer ID="8"><PathObject ID="9")"
+    R"( Boundary="0 0 40 40"><AbbreviatedData>M 1 1 L 39 39</AbbreviatedData></PathObject>)"
+    R"(</Layer></Content></Page>)";
+// A 1 x 1 opaque red PNG.
+const unsigned char kPng[] = {
+    0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44,
+    0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x02, 0x00, 0x00, 0x00, 0x90,
+    0x77, 0x53, 0xDE, 0x00, 0x00, 0x00, 0x0C, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9C, 0x63, 0xF8,
+    0xCF, 0xC0, 0x00, 0x00, 0x03, 0x01, 0x01, 0x00, 0xC9, 0xFE, 0x92, 0xEF, 0x00, 0x00, 0x00,
+    0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  ofdtest::StoredZip zip;
+  zip.Add("OFD.xml", kOfd);
+  zip.Add("Doc_0/Document.xml", kDocument);
+  zip.Add("Doc_0/PublicRes.xml", kRes);
+  zip.Add("Doc_0/Tpls/Tpl_0/Content.xml", kTemplate);
+  zip.Add("Doc_0/Res/p.png", std::string(reinterpret_cast<const char*>(kPng), sizeof kPng));
+  zip.Add("Doc_0/Pages/Page_0/Content.xml",
+          std::string(reinterpret_cast<const char*>(data), size));
+  std::vector<unsigned char> bytes = zip.Finish();
+
+  ICA_StreamReader* reader =
+      ICA_StreamReader::CreateMemoryStreamReader(bytes.data(), bytes.size(), 0);
+  std::unique_ptr<COFD_Package> package(new COFD_Package);
+  if (package->LoadFromStream(reader, 1) == 0 && package->GetDocument(0)) {
+    std::unique_ptr<COFD_Document> document(new COFD_Document);
+    if (document->LoadDocument(package.get(), package->GetDocument(0), -1) == 0) {
+      package->AddRef();
+      std::unique_ptr<COFD_Page> page(document->LoadPage(0, 1));
+      std::unique_ptr<ICA_Device> device(
+          CA_CreateRasterDevice(48, 48, CA_DIB_ARGB32, 0xFFFFFF, nullptr));
+      if (page && page->ParseContents() && device) {
+        CCA_Matrix matrix = page->GetDisplayMatrix(0, 0, 48, 48, 0);
+        COFD_RenderContext context(0);
+        context.AppendPage(page.get(), &matrix, 1);
+        COFD_ProgressiveRender render(page.get(), CA_CreateRasterDevice, nullptr, 0, 0, 0);
+        if (render.StartRender(&context, device.get())) {
+          while (render.Continue()) {
+          }
+        }
+      }
+    }
+  }
+  package->ClosePackage();
+  return 0;
+}
