@@ -43,7 +43,10 @@ bool OFD_ParseBox(const char* text, CCA_GRect& rect) {
   std::vector<float> values;
   if (!OFD_ParseFloats(text, values) || values.size() != 4) return false;
   if (values[2] < 0 || values[3] < 0) return false;
-  rect = CCA_GRect(values[0], values[1], values[0] + values[2], values[1] + values[3]);
+  float right = values[0] + values[2];
+  float bottom = values[1] + values[3];
+  if (!std::isfinite(right) || !std::isfinite(bottom)) return false;
+  rect = CCA_GRect(values[0], values[1], right, bottom);
   return true;
 }
 
