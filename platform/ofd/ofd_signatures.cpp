@@ -1,5 +1,7 @@
 #include "ofd/ofd_signatures.h"
 
+#include <cctype>
+
 #include "ofd/ofd_location.h"
 #include "ofd/ofd_numbers.h"
 
@@ -43,8 +45,10 @@ void OFD_ReadSignatures(const COFD_Package::Impl& package, const std::string& si
   const std::vector<std::string> folders{OFD_FolderOf(signaturesPart), docFolder, ""};
   for (pugi::xml_node sig = xml->Root().first_child(); sig; sig = sig.next_sibling()) {
     if (!OFD_IsTag(sig, "Signature")) continue;
-    std::string type = OFD_Attr(sig, "Type");
-    if (!type.empty() && type != "Seal") continue;
+    // Only a plain signature (Sign) has no seal; the type's spelling varies.
+    std::string type = OFD_Trim(OFD_Attr(sig, "Type"));
+    for (char& ch : type) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (type == "sign") continue;
     std::string part;
     if (package.ResolveExisting(folders, OFD_Attr(sig, "BaseLoc"), part)) {
       ReadSignature(package, part, docFolder, seals);

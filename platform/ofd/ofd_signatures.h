@@ -7,8 +7,9 @@
 #include "ofd/cofd_document_impl.h"
 
 // Reads Signatures.xml and each Signature.xml it names: one entry per
-// StampAnnot of every signature of type Seal (the type when absent). A
-// signature whose file or SignedValue is missing is skipped. BaseLoc is
+// StampAnnot of every signature but those of type Sign (compared without
+// regard to case; the type when absent is Seal). A signature whose file or
+// SignedValue is missing is skipped. BaseLoc is
 // resolved against the folder of Signatures.xml and SignedValue / Seal
 // against that of Signature.xml, then from the document folder and the root,
 // where sloppy producers meant them.

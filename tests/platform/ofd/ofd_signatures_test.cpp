@@ -51,6 +51,9 @@ Entries SignedPackage() {
       "<ofd:Signature ID=\"2\" Type=\"Seal\" BaseLoc=\"Signs/Sign_1/Signature.xml\"/>"
       // A plain signature has no seal appearance.
       "<ofd:Signature ID=\"3\" Type=\"Sign\" BaseLoc=\"Signs/Sign_2/Signature.xml\"/>"
+      // Spelled in lower case, it still names a seal.
+      "<ofd:Signature ID=\"6\" Type=\"seal\" BaseLoc=\"Signs/Sign_5/Signature.xml\"/>"
+      "<ofd:Signature ID=\"7\" Type=\"SIGN\" BaseLoc=\"Signs/Sign_2/Signature.xml\"/>"
       // Its SignedValue is missing: skipped.
       "<ofd:Signature ID=\"4\" BaseLoc=\"Signs/Sign_3/Signature.xml\"/>"
       // Its Signature.xml is missing: skipped.
@@ -86,6 +89,9 @@ Entries SignedPackage() {
       {"Doc_0/Signs/Sign_2/SignedValue.dat", "value2"},
       {"Doc_0/Signs/Sign_3/Signature.xml",
        SignatureXml(Stamp("1", "7", "2 2 2 2"), "SignedValue.dat")},
+      {"Doc_0/Signs/Sign_5/Signature.xml",
+       SignatureXml(Stamp("1", "7", "150 150 10 10"), "SignedValue.dat")},
+      {"Doc_0/Signs/Sign_5/SignedValue.dat", "value5"},
       {"Doc_0/Annots/Annotations.xml", annotations},
       {"Doc_0/Annots/Page_1/Annotation.xml", pageAnnots},
   };
@@ -103,8 +109,9 @@ TEST(OfdSignatures, SealAnnotationsOfEachPage) {
   ASSERT_TRUE(loaded.ok());
   COFD_Page* first = loaded.Page(0, false);
   ASSERT_NE(first, nullptr);
-  ASSERT_EQ(first->GetSealAnnotationCount(), 2);
-  EXPECT_EQ(first->GetSealAnnotation(2), nullptr);
+  ASSERT_EQ(first->GetSealAnnotationCount(), 3);
+  EXPECT_EQ(first->GetSealAnnotation(3), nullptr);
+  EXPECT_FLOAT_EQ(first->GetSealAnnotation(2)->GetBoundary().left, 150);
 
   const COFD_AnnotationSeal* seal = first->GetSealAnnotation(0);
   EXPECT_FLOAT_EQ(seal->GetBoundary().left, 10);
