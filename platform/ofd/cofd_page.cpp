@@ -1,5 +1,7 @@
 #include "platform/cofd_page.h"
 
+#include <strings.h>
+
 #include "ofd/cofd_document_impl.h"
 #include "ofd/cofd_page_impl.h"
 #include "ofd/cofd_pageblock_impl.h"
@@ -79,7 +81,7 @@ void COFD_Page::Impl::LoadSeals() {
     if (!annotXml) continue;
     for (pugi::xml_node annot = annotXml->Root().first_child(); annot;
          annot = annot.next_sibling()) {
-      if (!OFD_IsTag(annot, "Annot") || std::string(OFD_Attr(annot, "Type")) != "Stamp") continue;
+      if (!OFD_IsTag(annot, "Annot") || strcasecmp(OFD_Attr(annot, "Type"), "Stamp") != 0) continue;
       if (!OFD_ParseBool(OFD_Attr(annot, "Visible"), true)) continue;
       pugi::xml_node appearance = OFD_Child(annot, "Appearance");
       CCA_GRect boundary;
