@@ -1,6 +1,6 @@
-// Raw bytes as a page's Content.xml inside a fixed, well-formed package with
-// resources of every kind, so that mutations reach the content parser and
-// the renderer rather than the ZIP layer.
+// One part of a fixed, well-formed, signed package replaced by raw bytes (the
+// first byte picks the part), so that mutations reach the XML parsers and
+// the renderer rather than the ZIP layer. The page and its seals are drawn.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "platform/ofdpackage/stored_zip.h"
+#include "platform/cofd_annotationseal.h"
 #include "platform/cofd_document.h"
 #include "platform/cofd_package.h"
 #include "platform/cofd_page.h"
+#include "platform/cofd_pageobject.h"
 #include "platform/cofd_render.h"
 #include "platform/ica_device.h"
 #include "platform/ica_streamreader.h"
@@ -23,12 +25,35 @@ namespace {
 
 const char kOfd[] =
     R"(<OFD xmlns="http://www.ofdspec.org/2016" Version="1.1" DocType="OFD"><DocBody>)"
-    R"(<DocInfo><DocID>f</DocID></DocInfo><DocRoot>Doc_0/Document.xml</DocRoot></DocBody></OFD>)";
+    R"(<DocInfo><DocID>f</DocID></DocInfo><DocRoot>Doc_0/Document.xml</DocRoot>)"
+    R"(<Signatures>Doc_0/Signs/Signatures.xml</Signatures></DocBody></OFD>)";
 const char kDocument[] =
     R"(<Document xmlns="http://www.ofdspec.org/2016"><CommonData><MaxUnitID>99</MaxUnitID>)"
     R"(<PageArea><PhysicalBox>0 0 40 40</PhysicalBox></PageArea><PublicRes>PublicRes.xml</PublicRes>)"
     R"(<TemplatePage ID="7" BaseLoc="Tpls/Tpl_0/Content.xml"/></CommonData>)"
-    R"(<Pages><Page ID="1" BaseLoc="Pages/Page_0/Content.xml"/></Pages></Document>)";
+    R"(<Pages><Page ID="1" BaseLoc="Pages/Page_0/Content.xml"/></Pages>)"
+    R"(<Annotations>Annots/Annotations.xml</Annotations></Document>)";
+const char kContent[] =
+    R"(<Page xmlns="http://www.ofdspec.org/2016"><Template TemplateID="7"/><Content>)"
+    R"(<Layer ID="2"><TextObject ID="3" Boundary="0 0 40 9" Font="3" Size="5"><TextCode X="0")"
+    R"( Y="5" DeltaX="g 2 5">印章A</TextCode></TextObject><ImageObject ID="4" ResourceID="9")"
+    R"( Boundary="0 10 9 9" CTM="9 0 0 9 0 0"/><CompositeObject ID="5" ResourceID="50")"
+    R"( Boundary="10 10 9 9"/></Layer></Content></Page>)";
+const char kSignatures[] =
+    R"(<Signatures xmlns="http://www.ofdspec.org/2016"><Signature ID="1" Type="Seal")"
+    R"( BaseLoc="Sign_0/Signature.xml"/></Signatures>)";
+const char kSignature[] =
+    R"(<Signature xmlns="http://www.ofdspec.org/2016"><SignedInfo><Provider ProviderName="p"/>)"
+    R"(<StampAnnot ID="1" PageRef="1" Boundary="5 5 30 30" Clip="0 0 30 30"/>)"
+    R"(<Seal><BaseLoc>Seal.esl</BaseLoc></Seal></SignedInfo>)"
+    R"(<SignedValue>SignedValue.dat</SignedValue></Signature>)";
+const char kAnnotations[] =
+    R"(<Annotations xmlns="http://www.ofdspec.org/2016"><Page PageID="1">)"
+    R"(<FileLoc>Page_0/Annotation.xml</FileLoc></Page></Annotations>)";
+const char kPageAnnot[] =
+    R"(<PageAnnot xmlns="http://www.ofdspec.org/2016"><Annot ID="20" Type="Stamp">)"
+    R"(<Appearance Boundary="20 20 10 10"><ImageObject ID="21" ResourceID="9" Boundary="0 0 10 10")"
+    R"( CTM="10 0 0 10 0 0"/></Appearance></Annot></PageAnnot>)";
 const char kRes[] =
     R"(<Res xmlns="http://www.ofdspec.org/2016" BaseLoc="Res"><ColorSpaces>)"
     R"(<ColorSpace ID="40" Type="GRAY"/><ColorSpace ID="41" Type="CMYK"/></ColorSpaces>)"
@@ -52,17 +77,37 @@ const unsigned char kPng[] = {
     0xCF, 0xC0, 0x00, 0x00, 0x03, 0x01, 0x01, 0x00, 0xC9, 0xFE, 0x92, 0xEF, 0x00, 0x00, 0x00,
     0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
 
+CCA_Dib* SealPicture(const COFD_MultiMedia*, const CCA_Size&, void*) {
+  return CCA_Dib::Create(4, 4, CA_DIB_ARGB32);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  struct Part {
+    const char* name;
+    std::string bytes;
+  };
+  Part parts[] = {
+      {"Doc_0/Pages/Page_0/Content.xml", kContent},
+      {"Doc_0/Signs/Sign_0/Signature.xml", kSignature},
+      {"Doc_0/Signs/Signatures.xml", kSignatures},
+      {"Doc_0/PublicRes.xml", kRes},
+      {"Doc_0/Document.xml", kDocument},
+      {"Doc_0/Annots/Page_0/Annotation.xml", kPageAnnot},
+      {"Doc_0/Annots/Annotations.xml", kAnnotations},
+      {"Doc_0/Tpls/Tpl_0/Content.xml", kTemplate},
+      {"OFD.xml", kOfd},
+  };
+  const size_t count = sizeof parts / sizeof parts[0];
+  parts[data[0] % count].bytes.assign(reinterpret_cast<const char*>(data) + 1, size - 1);
   ofdtest::StoredZip zip;
-  zip.Add("OFD.xml", kOfd);
-  zip.Add("Doc_0/Document.xml", kDocument);
-  zip.Add("Doc_0/PublicRes.xml", kRes);
-  zip.Add("Doc_0/Tpls/Tpl_0/Content.xml", kTemplate);
-  zip.Add("Doc_0/Res/p.png", std::string(reinterpret_cast<const char*>(kPng), sizeof kPng));
-  zip.Add("Doc_0/Pages/Page_0/Content.xml",
-          std::string(reinterpret_cast<const char*>(data), size));
+  for (const Part& part : parts) zip.Add(part.name, part.bytes);
+  const std::string png(reinterpret_cast<const char*>(kPng), sizeof kPng);
+  zip.Add("Doc_0/Res/p.png", png);
+  zip.Add("Doc_0/Signs/Sign_0/SignedValue.dat", png);
+  zip.Add("Doc_0/Signs/Sign_0/Seal.esl", "seal");
   std::vector<unsigned char> bytes = zip.Finish();
 
   ICA_StreamReader* reader =
@@ -79,7 +124,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CCA_Matrix matrix = page->GetDisplayMatrix(0, 0, 48, 48, 0);
         COFD_RenderContext context(0);
         context.AppendPage(page.get(), &matrix, 1);
+        std::vector<CCA_GRect> areas(page->GetSealAnnotationCount());
+        for (int i = 0; i < page->GetSealAnnotationCount(); ++i) {
+          COFD_AnnotationSeal* seal = page->GetSealAnnotation(i);
+          if (!seal || !seal->GetAppearance()) continue;
+          seal->GetAppearance()->SetPage(page.get());
+          areas[i] = seal->GetBoundary();
+          context.AppendPageBlock(seal->GetAppearance(), &matrix, &areas[i]);
+        }
         COFD_ProgressiveRender render(page.get(), CA_CreateRasterDevice, nullptr, 0, 0, 0);
+        render.SetSealImageParser(SealPicture, nullptr);
         if (render.StartRender(&context, device.get())) {
           while (render.Continue()) {
           }
