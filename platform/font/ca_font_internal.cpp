@@ -1,5 +1,6 @@
 #include "font/ca_font_internal.h"
 
+#include <memory>
 #include <new>
 
 #include "font/cca_font_impl.h"
@@ -14,20 +15,16 @@ FT_Face CA_GetFTFaceFromHandle(CA_FontFace face) {
 
 CCA_Font* CA_CreateFontFromMemory(const unsigned char* data, std::size_t size, long index) {
   if (!data || size == 0) return nullptr;
-  CCA_Font* font = new (std::nothrow) CCA_Font();
-  if (font && !font->LoadFontMemory(data, size, index)) {
-    delete font;
-    return nullptr;
-  }
-  return font;
+  // Owned until loaded: LoadFontMemory may throw std::bad_alloc.
+  std::unique_ptr<CCA_Font> font(new (std::nothrow) CCA_Font());
+  if (font && !font->LoadFontMemory(data, size, index)) return nullptr;
+  return font.release();
 }
 
 CCA_Font* CA_CreateFontFromFile(const char* path, long index) {
   if (!path || !*path) return nullptr;
-  CCA_Font* font = new (std::nothrow) CCA_Font();
-  if (font && !font->LoadFontFile(path, index)) {
-    delete font;
-    return nullptr;
-  }
-  return font;
+  // Owned until loaded: LoadFontFile may throw std::bad_alloc.
+  std::unique_ptr<CCA_Font> font(new (std::nothrow) CCA_Font());
+  if (font && !font->LoadFontFile(path, index)) return nullptr;
+  return font.release();
 }
