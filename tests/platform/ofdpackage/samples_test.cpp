@@ -82,6 +82,19 @@ CCA_Dib* SampleSealParser(const COFD_MultiMedia* media, const CCA_Size& size, vo
   return dib.release();
 }
 
+// Marks outside the page-millimetre box (one pixel of slack for smoothing).
+int InkOutside(const CCA_Dib& dib, double scale, const CCA_GRect& box) {
+  int count = 0;
+  for (int y = 0; y < dib.GetHeight(); ++y) {
+    for (int x = 0; x < dib.GetWidth(); ++x) {
+      bool inside = x + 1 >= box.left * scale && x <= box.right * scale + 1 &&
+                    y + 1 >= box.top * scale && y <= box.bottom * scale + 1;
+      if (!inside && dib.GetPixel(CCA_Point(x, y)) != ofdtest::kBackground) ++count;
+    }
+  }
+  return count;
+}
+
 bool AnyInk(const CCA_Dib& dib) {
   for (int y = 0; y < dib.GetHeight(); ++y) {
     for (int x = 0; x < dib.GetWidth(); ++x) {
@@ -150,10 +163,12 @@ TEST(OfdSamples, EverySealAnnotationDraws) {
           EXPECT_NEAR(b.Height(), c.h, 1e-2);
         }
         SealLog log;
+        const int width = PixelsFor(page->GetWidth(), 96);
         ofdtest::RenderResult r = ofdtest::RenderAnnotation(
-            page.get(), seal, PixelsFor(page->GetWidth(), 96), PixelsFor(page->GetHeight(), 96),
-            SampleSealParser, &log);
+            page.get(), seal, width, PixelsFor(page->GetHeight(), 96), SampleSealParser, &log);
         ASSERT_NE(r.bitmap, nullptr);
+        EXPECT_EQ(InkOutside(*r.bitmap, width / page->GetWidth(), b), 0)
+            << "an appearance drawn outside its boundary";
         for (const std::string& f : log.failures) ADD_FAILURE() << f;
         if (isSignature) {
           EXPECT_EQ(log.calls, 1);
