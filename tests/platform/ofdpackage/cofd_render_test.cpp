@@ -353,16 +353,12 @@ void WalkOutOfMemory(const char* name) {
   EXPECT_TRUE(completed);
 }
 
+// Embedded fonts, templates, images, signatures and Stamp annotations
+// between them.
 TEST(OfdRender, OutOfMemoryAnywhereLeaksNothing) {
-  for (const char* name : {"seal-40mm.ofd", "sig-basic.ofd", "stamp-annotation.ofd"}) {
-    WalkOutOfMemory(name);
-  }
-}
-
-// Embedded fonts: CA_CreateFontFromMemory leaks its CCA_Font when loading
-// the font throws std::bad_alloc. Enable once that is mended.
-TEST(OfdRender, DISABLED_OutOfMemoryWithEmbeddedFontsLeaksNothing) {
-  for (const char* name : {"features.ofd", "two-fonts-blocks.ofd", "a4-page.ofd"}) {
+  for (const char* name : {"seal-40mm.ofd", "sig-basic.ofd", "stamp-annotation.ofd",
+                           "features.ofd", "two-fonts-blocks.ofd", "a4-page.ofd",
+                           "case-names.ofd"}) {
     WalkOutOfMemory(name);
   }
 }
