@@ -60,6 +60,23 @@ TEST(OfdPackage, LoadsSealPackageAndCountsItsDocumentReference) {
   delete package;
 }
 
+// Without takeover the caller keeps the reader, loaded or not.
+TEST(OfdPackage, ReaderNotTakenOverStaysTheCallers) {
+  for (const char* name : {"seal-40mm.ofd", "not-a-zip.ofd"}) {
+    SCOPED_TRACE(name);
+    std::vector<unsigned char> bytes = FixtureBytes(name);
+    ICA_StreamReader* reader =
+        ICA_StreamReader::CreateMemoryStreamReader(bytes.data(), bytes.size(), 0);
+    COFD_Package* package = new COFD_Package;
+    int status = package->LoadFromStream(reader, 0);
+    EXPECT_EQ(status == 0, std::string(name) == "seal-40mm.ofd");
+    package->ClosePackage();
+    delete package;
+    EXPECT_EQ(reader->GetSize(), bytes.size());
+    reader->Release();
+  }
+}
+
 // Streams that are no OFD package: refused, and nothing leaks on the way
 // out (the package owns the reader it was given even when loading fails).
 TEST(OfdPackage, RefusesWhatIsNoPackage) {
