@@ -12,7 +12,7 @@
 #include "platform/ica_streamreader.h"
 
 // Fontconfig leaks a few hundred bytes once while reading its configuration.
-extern "C" __attribute__((weak, used)) const char* __lsan_default_suppressions() {
+extern "C" __attribute__((used, visibility("default"))) const char* __lsan_default_suppressions() {
   return "leak:libfontconfig.so\n";
 }
 

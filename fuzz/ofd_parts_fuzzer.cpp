@@ -17,7 +17,7 @@
 #include "platform/ica_device.h"
 #include "platform/ica_streamreader.h"
 
-extern "C" __attribute__((weak, used)) const char* __lsan_default_suppressions() {
+extern "C" __attribute__((used, visibility("default"))) const char* __lsan_default_suppressions() {
   return "leak:libfontconfig.so\n";
 }
 

@@ -20,6 +20,14 @@ class LeakListener : public testing::EmptyTestEventListener {
 
 }  // namespace
 
+// Fontconfig leaks a few hundred bytes once while it reads its configuration
+// (a ten-line C program that only matches one pattern shows it too), with
+// stacks too shallow for a narrower pattern. Visible, so that the sanitizer
+// runtime finds it whichever compiler linked it.
+extern "C" __attribute__((used, visibility("default"))) const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
+
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   testing::UnitTest::GetInstance()->listeners().Append(new LeakListener);
