@@ -1,5 +1,6 @@
 # Embedded fonts (hostile bytes from OFD packages): metrics and drawing.
-# Seeds in corpus/fontmem/: the test fonts.
+# Seeds in corpus/fontmem/: the test fonts, and what make_fontmem_seeds.py
+# writes.
 varnel_add_fuzzer(varnel_fuzz_fontmem
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/fontmem_fuzzer.cpp
   LIBS varnel_headers varnel_font varnel_device varnel_base)
