@@ -32,7 +32,9 @@ CCA_Dib* Varnel::GetSealImage(const COFD_MultiMedia* media, const CCA_Size& size
                                  size.width, size.height, 0, isOfd));
     if (!picture) return nullptr;
     // OFD seals depend on the wanted size and are never kept. The cache keeps
-    // the picture before effects; this render goes on with a copy.
+    // the picture before effects; this render goes on with a copy taken
+    // before the cache has it, since once stored another thread may remove
+    // and release it.
     if (!isOfd && options.renderMode == 0) {
       DibPtr copy(picture->Clone());
       if (owner->AddSealImageToCache(media, picture.get())) {

@@ -43,7 +43,14 @@ Varnel& Varnel::operator=(const Varnel& other) {
   ReleasePictures(cache);
   cache.RemoveAll();
   document = other.document;
-  cache = other.cache;
+  try {
+    cache = other.cache;
+  } catch (...) {
+    // A copy cut short holds some of the source's own pictures: drop them
+    // unreleased, or this object would release them too.
+    cache.RemoveAll();
+    throw;
+  }
   CloneCopiedPictures(cache);
   mutex = other.mutex;
   return *this;

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "api/test_text_param.h"
@@ -12,6 +13,7 @@
 #include "frontend/test_varnel.h"
 #include "platform/ca_object.h"
 #include "platform/cofd_annotationseal.h"
+#include "platform/cofd_multimedia.h"
 #include "platform/cofd_page.h"
 #include "sealsource/fake_oes_plugin.h"
 #include "sealsource/holder_document.h"
@@ -19,6 +21,7 @@
 namespace {
 
 using testsupport::DibPtr;
+using testsupport::TestVarnel;
 
 // Runs `call` with the n-th allocation failing, for n = 0, 1, ... until a
 // run gets through; checks that each run leaves the live count as it was.
@@ -102,6 +105,39 @@ TEST_F(OutOfMemoryTest, RenderSignatureWithItsCache) {
                    new COFD_MultiMedia(nullptr, "/Doc_0/Signs/Sign_0/SignedValue.dat", ""))
                    .get()) != nullptr;
   });
+}
+
+// A copy that runs out of memory half-way must not keep its source's
+// pictures, which the source still releases itself.
+TEST(CacheCopyOutOfMemoryTest, SourcePicturesStayTheSources) {
+  TestVarnel source(nullptr);
+  std::vector<std::unique_ptr<COFD_MultiMedia>> media;
+  // More entries than one block holds, so that copying can fail in between.
+  for (int i = 0; i < 25; ++i) {
+    std::string key = "/Doc_0/Signs/Sign_" + std::to_string(i) + "/SignedValue.dat";
+    media.emplace_back(new COFD_MultiMedia(nullptr, key.c_str(), ""));
+    ASSERT_TRUE(source.AddSealImageToCache(media.back().get(),
+                                           CCA_Dib::Create(i + 1, 2, CA_DIB_ARGB32)));
+  }
+  std::unique_ptr<COFD_MultiMedia> own(new COFD_MultiMedia(nullptr, "own", ""));
+  // Walked each way: what a run leaves must be only what it made.
+  WalkAllocationFailures([&] {
+    TestVarnel copy(source);
+    return copy.GetCachedSealImage(media.back().get()) != nullptr;
+  });
+  WalkAllocationFailures([&] {
+    TestVarnel target(nullptr);
+    DibPtr picture(CCA_Dib::Create(1, 1, CA_DIB_ARGB32));
+    if (!picture || !target.AddSealImageToCache(own.get(), picture.get())) return false;
+    picture.release();
+    target = source;
+    return target.GetCachedSealImage(media.back().get()) != nullptr;
+  });
+  for (int i = 0; i < 25; ++i) {
+    const CCA_Dib* picture = source.GetCachedSealImage(media[i].get());
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->GetWidth(), i + 1);
+  }
 }
 
 }  // namespace
