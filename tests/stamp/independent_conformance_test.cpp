@@ -440,7 +440,8 @@ TEST_F(IndependentConformance, DeviceRoundGrid) {
   struct Size {
     unsigned int w, h;
   };
-  const Size sizes[] = {{200, 200}, {201, 157}, {472, 472}, {300, 121}};
+  // The large ones overflow A2 t t to infinity next to the vertical axis.
+  const Size sizes[] = {{200, 200}, {201, 157}, {472, 472}, {300, 121}, {4001, 3000}};
   struct Offset {
     int x, y;
   };
@@ -462,7 +463,7 @@ TEST_F(IndependentConformance, DeviceRoundGrid) {
       p.offsetY = offsets[(index / 4) % 4].y;
       p.angle = 33.0f;         // ignored
       p.widthPercent = 55;     // ignored
-      const Size& s = sizes[index % 4];
+      const Size& s = sizes[index % 5];
       EXPECT_TRUE(CheckDevice(p, s.w, s.h)) << s.w << "x" << s.h << " " << Describe(p);
     }
   }
@@ -619,6 +620,7 @@ const CCA_GRect kBoxes[] = {
     CCA_GRect(50, 60, 10, 20),          // both mirrored
     CCA_GRect(0, 0, 6, 3),              // small
     CCA_GRect(100.25f, 33.3f, 141.7f, 80.1f),
+    CCA_GRect(0, 0, 5000, 3000),  // overflows A2 t t next to the vertical axis
 };
 
 const CCA_Matrix kPages[] = {
@@ -691,7 +693,7 @@ TEST_F(IndependentConformance, PageRoundGrid) {
       p.offsetY = offsets[(index / 4) % 4].y;
       p.angle = 21.0f;  // ignored
       p.outside = index % 2;
-      const CCA_GRect& box = pagecases::kBoxes[index % 4 == 3 ? 5 : index % 4];
+      const CCA_GRect& box = pagecases::kBoxes[index % 4 == 3 ? 5 + index % 2 : index % 4];
       const CCA_Matrix& page = pagecases::kPages[(index / 3) % 4];
       EXPECT_TRUE(CheckPage(box, page, p)) << Show(box) << " page " << Show(page) << " "
                                            << Describe(p);
