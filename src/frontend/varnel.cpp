@@ -1,5 +1,7 @@
 #include "varnel/varnel.h"
 
+#include <exception>
+
 #include "frontend/seal_cache_key.h"
 
 namespace varnel {
@@ -19,13 +21,27 @@ void ReleasePictures(SealCache& cache) {
 
 // A copied map holds its source's pointers; each object releases the
 // pictures of its own cache, so the copy gets clones (an entry whose clone
-// cannot be made stays without a picture, as if never filled).
+// cannot be made stays without a picture, as if never filled). A clone that
+// throws leaves every entry not yet cloned empty, so that the copy never
+// holds a picture of its source.
 void CloneCopiedPictures(SealCache& cache) {
+  std::exception_ptr failure;
   for (unsigned int i = 0; cache.HasHashTable() && i < cache.GetHashTableSize(); ++i) {
     for (SealCache::Assoc* entry = cache.GetBucket(i); entry; entry = entry->next) {
-      if (entry->value) entry->value = entry->value->Clone();
+      if (!entry->value) continue;
+      if (failure) {
+        entry->value = nullptr;
+        continue;
+      }
+      try {
+        entry->value = entry->value->Clone();
+      } catch (...) {
+        entry->value = nullptr;
+        failure = std::current_exception();
+      }
     }
   }
+  if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace
@@ -34,7 +50,13 @@ Varnel::Varnel(COFD_Document* document) : document(document) {}
 
 Varnel::Varnel(const Varnel& other)
     : document(other.document), cache(other.cache), mutex(other.mutex) {
-  CloneCopiedPictures(cache);
+  try {
+    CloneCopiedPictures(cache);
+  } catch (...) {
+    // No destructor runs for a constructor that throws.
+    ReleasePictures(cache);
+    throw;
+  }
 }
 
 Varnel& Varnel::operator=(const Varnel& other) {
