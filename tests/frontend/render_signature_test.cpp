@@ -168,6 +168,23 @@ TEST_F(RenderSignatureTest, EffectsOnAHitLeaveTheCachedPictureAlone) {
   }
 }
 
+// The render that stores the picture draws it with its effects, yet the
+// cache keeps it without them, for renders with other options.
+TEST_F(RenderSignatureTest, StoringRenderCachesThePictureBeforeEffects) {
+  TestVarnel varnel(holder_->GetDocument());
+  varnel::RenderSealParam::ImageParam effects = {0, 1, 0, 0, 2};
+  DibPtr drawn = Render(varnel, &effects, nullptr);
+  EXPECT_FALSE(Blue(*drawn, 100, 120));
+  const CCA_Dib* cached = varnel.GetCachedSealImage(SignedValueMedia().get());
+  ASSERT_NE(cached, nullptr);
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) EXPECT_TRUE(Blue(*cached, x, y)) << x << "," << y;
+  }
+  varnel::RenderSealParam::ImageParam plain = {0, 0, 0, 0, 0};
+  EXPECT_TRUE(Blue(*Render(varnel, &plain, nullptr), 100, 120));
+  EXPECT_EQ(plugin_.Count("First"), 1);
+}
+
 TEST_F(RenderSignatureTest, GreyForEveryOtherNonZeroColourMode) {
   for (int mode : {1, 3, -1}) {
     SCOPED_TRACE(mode);
