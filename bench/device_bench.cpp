@@ -67,19 +67,20 @@ std::unique_ptr<CCA_Font> Font(int which) {
 
 void BM_DrawText(benchmark::State& state) {
   std::unique_ptr<CCA_Font> font = Font(static_cast<int>(state.range(0)));
-  DevicePtr device = Device(kSeal, kSeal);
+  // Large enough for the whole 640-pixel line at any angle.
+  constexpr int kSide = 720;
+  DevicePtr device = Device(kSide, kSide);
   if (!font || !device) {
     state.SkipWithError("no font or device");
     return;
   }
-  // 30 degrees about the seal's centre, the line centred on it.
+  // Turned 30 degrees about the device's centre, the line centred on it.
   const float radians = 30.0f * static_cast<float>(M_PI) / 180.0f;
   const float c = std::cos(radians), s = std::sin(radians);
   const float half = 16 * 40 / 2.0f;
-  const CCA_Matrix matrix(c, s, -s, c, kSeal / 2.0f - half * c, kSeal / 2.0f - half * s);
+  const CCA_Matrix matrix(c, s, -s, c, kSide / 2.0f - half * c, kSide / 2.0f - half * s);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(device->DrawText(reinterpret_cast<const CA_WCHAR*>(kSixteen), 16,
-                                              font.get(), 40, &matrix, 0xFFCC0000u));
+    benchmark::DoNotOptimize(device->DrawText(kSixteen, 16, font.get(), 40, &matrix, 0xFFCC0000u));
   }
   state.SetItemsProcessed(int64_t(state.iterations()) * 16);
 }

@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A glyph number past any face's count.
   font->GetGlyphWidth(0xFFFFFFFFu);
   font->GetGlyphHeight(0xFFFFFFFFu);
-  std::unique_ptr<ICA_Device> device(CA_CreateRasterDevice(32, 32, CA_DIB_ARGB32, 0xFFFFFF, nullptr));
+  std::unique_ptr<ICA_Device> device(
+      CA_CreateRasterDevice(32, 32, CA_DIB_ARGB32, 0xFFFFFF, nullptr));
   // Rotated and skewed, so that outlines go through the whole transform.
   const CCA_Matrix matrix(0.9f, 0.3f, -0.2f, 1.1f, 4, 26);
   if (device) device->DrawText(units, 2, font.get(), 20, &matrix, 0xFFCC0000u);
