@@ -36,16 +36,6 @@ unsigned ToByte(double value, double max) {
   return static_cast<unsigned>(std::lround(scaled));
 }
 
-uint32_t Mix(uint32_t a, uint32_t b, float t) {
-  uint32_t out = 0;
-  for (int shift = 0; shift < 32; shift += 8) {
-    float ca = static_cast<float>((a >> shift) & 0xFF);
-    float cb = static_cast<float>((b >> shift) & 0xFF);
-    out |= static_cast<uint32_t>(std::lround(ca + (cb - ca) * t)) << shift;
-  }
-  return out;
-}
-
 bool MiddleOfShading(const pugi::xml_node& shading, const OFD_ResourceSet& resources,
                      uint32_t& argb) {
   float lastPos = -1;
@@ -76,7 +66,7 @@ bool MiddleOfShading(const pugi::xml_node& shading, const OFD_ResourceSet& resou
       continue;
     }
     float span = pos - lastPos;
-    argb = span > 0 ? Mix(lastColor, color, (0.5f - lastPos) / span) : color;
+    argb = span > 0 ? OFD_MixArgb(lastColor, color, (0.5f - lastPos) / span) : color;
     return true;
   }
   if (any) argb = lastColor;
@@ -179,4 +169,14 @@ uint32_t OFD_ApplyAlpha(uint32_t argb, float alpha) {
   unsigned a = argb >> 24;
   unsigned scaled = static_cast<unsigned>(std::lround(a * alpha));
   return (argb & 0x00FFFFFFu) | (scaled << 24);
+}
+
+uint32_t OFD_MixArgb(uint32_t a, uint32_t b, float t) {
+  uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    float ca = static_cast<float>((a >> shift) & 0xFF);
+    float cb = static_cast<float>((b >> shift) & 0xFF);
+    out |= static_cast<uint32_t>(std::lround(ca + (cb - ca) * t)) << shift;
+  }
+  return out;
 }

@@ -24,6 +24,9 @@ CA_EXPORT bool OFD_ComponentsToArgb(const char* value, const OFD_ColorSpace* cs,
 CA_EXPORT bool OFD_ParseColor(const pugi::xml_node& node, const OFD_ResourceSet& resources,
                               uint32_t& argb);
 
+// Channel by channel, a + (b - a) * t, rounded; t in 0..1.
+CA_EXPORT uint32_t OFD_MixArgb(uint32_t a, uint32_t b, float t);
+
 // Multiplies the colour's alpha by `alpha` (0..1).
 CA_EXPORT uint32_t OFD_ApplyAlpha(uint32_t argb, float alpha);
 

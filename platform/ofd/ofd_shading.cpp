@@ -23,16 +23,6 @@ float ReadFloat(const pugi::xml_node& node, const char* name, float fallback) {
   return value;
 }
 
-uint32_t Mix(uint32_t a, uint32_t b, float t) {
-  uint32_t out = 0;
-  for (int shift = 0; shift < 32; shift += 8) {
-    float ca = static_cast<float>((a >> shift) & 0xFF);
-    float cb = static_cast<float>((b >> shift) & 0xFF);
-    out |= static_cast<uint32_t>(std::lround(ca + (cb - ca) * t)) << shift;
-  }
-  return out;
-}
-
 }  // namespace
 
 bool OFD_Shading::ColorAt(float t, uint32_t& argb) const {
@@ -47,7 +37,7 @@ bool OFD_Shading::ColorAt(float t, uint32_t& argb) const {
     if (t <= stops[i].position) {
       float span = stops[i].position - stops[i - 1].position;
       float f = span > 0 ? (t - stops[i - 1].position) / span : 1.f;
-      argb = Mix(stops[i - 1].argb, stops[i].argb, f);
+      argb = OFD_MixArgb(stops[i - 1].argb, stops[i].argb, f);
       return true;
     }
   }
