@@ -204,13 +204,21 @@ VARNEL_EXPORT CCA_Dib* RenderSealImageWithStamp(unsigned char* data, unsigned in
                                                 const RenderSealParam& param);
 
 // Draws stamp text on the caller's device (layout 1 or 2 round, else
-// straight). False when the font cannot be loaded.
+// straight). False when the font cannot be loaded or the device is null.
+// Nothing that is not a finite number ever reaches the device: round text
+// whose offset exceeds half the device size, or whose ellipse has a semi-axis
+// of zero, draws nothing (still true); a glyph whose placement is not finite
+// is skipped; a straight line at a non-finite angle is not drawn.
 VARNEL_EXPORT bool AddStampOnDevice(ICA_Device* device, const RenderSealParam::TextParam& param);
 
 // Appends the laid-out stamp text of a seal annotation (page millimetres) to
 // `objects`: one object for a straight line, one per unit for round text
-// (any non-zero layout). False, nothing appended, for a font size of 0, empty
-// text, a boundary of zero width or height, or a font that cannot be loaded.
+// (any non-zero layout). False, nothing appended, for a null seal, a font
+// size of 0, empty text, a boundary of zero width or height, a font that
+// cannot be loaded, no platform context, or round text whose ellipse has a
+// semi-axis of zero (its positions would not be numbers). Straight text with
+// a verticalAlign other than 0, 1, 2 gets no vertical extent (top, bottom and
+// every y stay 0).
 VARNEL_EXPORT bool GetSealImageTextRect(COFD_AnnotationSeal* seal,
                                         const RenderSealParam::TextParam& param,
                                         std::vector<TextObject>& objects);
