@@ -14,6 +14,11 @@ int SniffFormat(const unsigned char* data, std::size_t size) {
   if (size >= 6 && (std::memcmp(data, "GIF87a", 6) == 0 || std::memcmp(data, "GIF89a", 6) == 0)) {
     return CA_IMAGE_GIF;
   }
+  // Classic and big TIFF, either byte order.
+  if (size >= 4 && (std::memcmp(data, "II*\0", 4) == 0 || std::memcmp(data, "MM\0*", 4) == 0 ||
+                    std::memcmp(data, "II+\0", 4) == 0 || std::memcmp(data, "MM\0+", 4) == 0)) {
+    return CA_IMAGE_TIFF;
+  }
   // "BM" alone is too common a start for text; the info header size must
   // also be one of the known ones.
   if (size >= 18 && data[0] == 'B' && data[1] == 'M') {
@@ -56,6 +61,9 @@ CCA_Dib* CA_LoadBitmapFromStream(ICA_StreamReader* reader, int format, const CCA
       break;
     case CA_IMAGE_BMP:
       dib = image_decoders::DecodeBmp(data, size);
+      break;
+    case CA_IMAGE_TIFF:
+      dib = image_decoders::DecodeTiff(data, size);
       break;
     default:
       return nullptr;

@@ -20,6 +20,8 @@ DibPtr DecodePng(const unsigned char* data, std::size_t size);
 DibPtr DecodeJpeg(const unsigned char* data, std::size_t size);
 DibPtr DecodeGif(const unsigned char* data, std::size_t size);
 DibPtr DecodeBmp(const unsigned char* data, std::size_t size);
+// First directory only.
+DibPtr DecodeTiff(const unsigned char* data, std::size_t size);
 
 // True when width x height fits the bitmap limits.
 inline bool FitsLimits(int64_t width, int64_t height) {
