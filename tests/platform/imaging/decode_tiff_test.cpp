@@ -84,6 +84,7 @@ TEST(DecodeTiffTest, FixtureTable) {
   } cases[] = {
       {"tiff_rgb.tif", PatternColour},
       {"tiff_rgb_deflate.tif", PatternColour},
+      {"tiff_rgb_big.tif", PatternColour},
       // Unassociated alpha comes back exactly, not through a premultiplied round trip.
       {"tiff_rgba.tif", Rgba},
       {"tiff_grey_bottomup.tif", [](int x, int y) { return Grey(PatternGrey(x, y)); }},
@@ -157,7 +158,8 @@ TEST(DecodeTiffTest, BadHeaderFieldsGiveNull) {
 }
 
 TEST(DecodeTiffTest, TruncatedOrCorruptBytesGiveNull) {
-  for (const char* file : {"tiff_rgb.tif", "tiff_rgb_deflate.tif", "tiff_palette4_be.tif"}) {
+  for (const char* file :
+       {"tiff_rgb.tif", "tiff_rgb_deflate.tif", "tiff_rgb_big.tif", "tiff_palette4_be.tif"}) {
     const Bytes good = FixtureBytes(file);
     ASSERT_GT(good.size(), 40u);
     for (std::size_t cut : {std::size_t(4), std::size_t(8), std::size_t(30), good.size() / 2,
