@@ -29,6 +29,7 @@ const char* FormatName(int format) {
     case CA_IMAGE_JPEG: return "JPEG";
     case CA_IMAGE_PNG: return "PNG";
     case CA_IMAGE_GIF: return "GIF";
+    case CA_IMAGE_TIFF: return "TIFF";
     default: return "unknown";
   }
 }
