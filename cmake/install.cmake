@@ -2,7 +2,7 @@
 include(CMakePackageConfigHelpers)
 
 set(VARNEL_INSTALL_TARGETS varnel varnel_headers varnel_base varnel_imaging varnel_font
-                           varnel_device varnel_ofd varnel_render)
+                           varnel_device varnel_ofd varnel_render varnel_ses)
 install(TARGETS ${VARNEL_INSTALL_TARGETS} EXPORT varnelTargets
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
@@ -10,6 +10,7 @@ install(TARGETS ${VARNEL_INSTALL_TARGETS} EXPORT varnelTargets
 install(FILES include/varnel/varnel.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/varnel)
 install(DIRECTORY src/platform/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/varnel/platform
         FILES_MATCHING PATTERN "*.h")
+install(DIRECTORY platform/ses/include/ses DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/varnel)
 install(EXPORT varnelTargets NAMESPACE varnel:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/varnel)
 
 configure_package_config_file(cmake/varnelConfig.cmake.in
