@@ -220,20 +220,20 @@ int CCA_RasterDevice::DrawText(const CA_WCHAR* text, int count, CCA_Font* font, 
   cairo_t* cr = Live();
   if (!cr || !matrix || !matrix->IsFinite() || !std::isfinite(size)) return 0;
   if (!font || count < 0 || (count > 0 && !text)) return 0;
-  FT_Face face = CA_GetFTFace(font);
-  if (!face) return 0;
+  if (!font->GetFontFace()) return 0;
   if (count == 0 || size == 0) return 1;
-  if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0) return 0;
+  const int unitsPerEm = CA_GetFontUnitsPerEm(font);
+  if (unitsPerEm == 0) return 0;
 
   const cairo_matrix_t toDevice = CA_ToCairoMatrix(*matrix);
-  const double scale = double(size) / face->units_per_EM;
+  const double scale = double(size) / unitsPerEm;
   double pen = 0;
   CA_GlyphFill pending = CA_GlyphFill::kNone;
   cairo_new_path(cr);
   for (int i = 0; i < count; ++i) {
     const unsigned int glyph = font->GlyphIndexFromCharCode(text[i]);
     if (glyph == 0) continue;
-    CA_GlyphOutline outline = CA_GlyphOutline::Load(face, glyph, pen, scale, toDevice);
+    CA_GlyphOutline outline = CA_GlyphOutline::Load(font, glyph, pen, scale, toDevice);
     pen += font->GetGlyphWidth(glyph) * double(size) / 1000.0;
     if (outline.fill() == CA_GlyphFill::kNone) continue;
     // Glyphs of one fill rule go to cairo as one path, composited at once.

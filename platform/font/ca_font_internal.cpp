@@ -13,6 +13,15 @@ FT_Face CA_GetFTFaceFromHandle(CA_FontFace face) {
   return face ? static_cast<CCA_Font::Impl*>(face)->face() : nullptr;
 }
 
+bool CA_GetGlyphOutline(CCA_Font* font, unsigned int glyph, CA_FontOutline* out) {
+  if (!font || !font->GetImpl() || !out) return false;
+  return font->GetImpl()->Outline(glyph, out);
+}
+
+int CA_GetFontUnitsPerEm(CCA_Font* font) {
+  return font && font->GetImpl() ? font->GetImpl()->UnitsPerEm() : 0;
+}
+
 CCA_Font* CA_CreateFontFromMemory(const unsigned char* data, std::size_t size, long index) {
   if (!data || size == 0) return nullptr;
   // Owned until loaded: LoadFontMemory may throw std::bad_alloc.

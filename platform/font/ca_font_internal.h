@@ -1,10 +1,18 @@
 #ifndef VARNEL_PLATFORM_FONT_CA_FONT_INTERNAL_H_
 #define VARNEL_PLATFORM_FONT_CA_FONT_INTERNAL_H_
 
-// What the other platform libraries (device, renderer) need from the font
-// library beyond the contract. Not for the library in src/.
+// What the other platform libraries (device, renderer, OFD model) need from
+// the font library beyond the contract. Not for the library in src/.
+//
+// Threads: a CCA_Font may be shared by any number of threads once loaded.
+// Its metric calls, GlyphIndexFromCharCode and CA_GetGlyphOutline each take
+// the lock of the face they read, so drawing the same font from several
+// threads is safe; only loading a font (LoadFont, LoadFontFile,
+// LoadFontMemory) and deleting it need the font to be used by no other
+// thread at that moment.
 
 #include <cstddef>
+#include <vector>
 
 #include "platform/ca_export.h"
 #include "platform/cca_font.h"
@@ -16,14 +24,38 @@ typedef struct FT_FaceRec_* FT_Face;
 
 // The FreeType face of a loaded font, or null (null font, nothing loaded).
 // Owned by the font: valid while it lives, never to be released by the
-// caller. Each font has its own face and FreeType library, so different fonts
-// may be used on different threads; one font, with its face, is used by one
-// thread at a time.
+// caller. Only for reading what is fixed once the face is open (names, style
+// flags, glyph count): calls that load glyphs would race with the font's own
+// users. Draw through CA_GetGlyphOutline.
 CA_EXPORT FT_Face CA_GetFTFace(CCA_Font* font);
 
 // The face behind a face handle that CCA_Font::GetFontFace() handed out, or
-// null for a null handle.
+// null for a null handle. Same rule as CA_GetFTFace.
 CA_EXPORT FT_Face CA_GetFTFaceFromHandle(CA_FontFace face);
+
+// A glyph's unhinted outline in font units, y up, as the font draws it
+// (synthesised bold or slant applied).
+struct CA_FontOutline {
+  enum Kind { kMove, kLine, kCubic };
+  struct Segment {
+    Kind kind;
+    double x[3];  // the end point is the last one the kind uses
+    double y[3];
+  };
+  std::vector<Segment> segments;
+  bool evenOdd = false;  // fill rule: non-zero unless the glyph says even-odd
+  int unitsPerEm = 0;
+};
+
+// The outline of `glyph` (a glyph index of the font, as
+// GlyphIndexFromCharCode gives). False, `out` unchanged, when there is
+// nothing to draw: no font, glyph 0 or beyond the face, an empty glyph, a
+// bitmap-only face, an error of FreeType. Safe from any thread.
+CA_EXPORT bool CA_GetGlyphOutline(CCA_Font* font, unsigned int glyph, CA_FontOutline* out);
+
+// Font units per em of a scalable loaded font; 0 when nothing is loaded or
+// the face is not scalable.
+CA_EXPORT int CA_GetFontUnitsPerEm(CCA_Font* font);
 
 // A font made from a font file in memory (e.g. embedded in an OFD package).
 // The bytes are copied; the caller keeps its buffer. `index` picks the face

@@ -4,16 +4,44 @@
 #include <memory>
 #include <mutex>
 
+#include "font/ca_font_internal.h"
 #include "font/ca_freetype.h"
 #include "font/font_bytes.h"
 #include "platform/ca_object.h"
 #include "platform/cca_font.h"
 #include "platform/cca_string.h"
 
+// One opened font file: its FreeType library and face, and the bytes a
+// memory face reads. Every FreeType call on the face goes through `mutex`:
+// loading a glyph reuses the face's one glyph slot. Shared by the records of
+// one file's variants (regular, synthesised bold or slant, glyph-indexed).
+struct __attribute__((visibility("hidden"))) CA_FontFaceCore : public CCA_Object {
+  ~CA_FontFaceCore() {
+    // Bottom-up: the face before its library, both before the bytes.
+    face.reset();
+    library.reset();
+  }
+  std::shared_ptr<const FontBytes> bytes;
+  CA_FTLibraryPtr library;
+  CA_FTFacePtr face;
+  std::mutex mutex;
+};
+
+// How a record draws beyond what its face holds.
+struct CA_FontStyle {
+  // Outline widened by a twenty-fourth of the em: bold asked of a face with
+  // no bold design.
+  bool embolden = false;
+  // Outline slanted as an oblique: italic asked of an upright face.
+  bool slant = false;
+  // Character codes are glyph indices of the face (text drawn through
+  // glyph indices, as embedded subsets without a usable map are).
+  bool glyphIndexed = false;
+};
+
 // The face record of a loaded font; also the CA_FontFace handle that
-// CCA_Font::GetFontFace() hands out. Each record owns its FreeType library
-// and face, so records never share FreeType state; the mutex serialises the
-// metric queries, which reuse the face's glyph slot.
+// CCA_Font::GetFontFace() hands out. Every operation is safe from any
+// thread: they lock the core.
 // Hidden although nested in an exported class: nobody outside this library
 // reaches into it.
 struct __attribute__((visibility("hidden"))) CCA_Font::Impl : public CCA_Object {
@@ -21,14 +49,24 @@ struct __attribute__((visibility("hidden"))) CCA_Font::Impl : public CCA_Object 
   // Null when FreeType cannot open the face.
   static std::unique_ptr<Impl> OpenFile(const char* path, long index);
   static std::unique_ptr<Impl> OpenMemory(std::shared_ptr<const FontBytes> bytes, long index);
+  // Another record over the same face, drawn with `style`.
+  std::unique_ptr<Impl> Variant(const CA_FontStyle& style) const;
 
   // Metrics in thousandths of the em: the font's own values at 1000 units
-  // per em, rounded half up otherwise.
+  // per em, rounded half up otherwise. A synthesised style changes the
+  // outline only, never the metrics.
   unsigned int GlyphIndex(unsigned int code);
   int Advance(unsigned int glyph);
   int Height(unsigned int glyph);
+  bool Outline(unsigned int glyph, CA_FontOutline* out);
+  int UnitsPerEm() const;
 
-  FT_Face face() const { return face_.get(); }
+  // Whether the face itself is a bold (weight 600 or more) or italic design.
+  bool IsBoldFace();
+  bool IsItalicFace();
+
+  FT_Face face() const { return core_->face.get(); }
+  const CA_FontStyle& style() const { return style_; }
   const CCA_String& family() const { return family_; }
   // The name under which the face was found (a registered or substituted
   // family), in place of the face's own name.
@@ -38,13 +76,9 @@ struct __attribute__((visibility("hidden"))) CCA_Font::Impl : public CCA_Object 
   Impl() = default;
   static std::unique_ptr<Impl> Finish(std::unique_ptr<Impl> impl, CA_FTFacePtr face);
 
-  // Destroyed bottom-up: the face before its library, both before the
-  // bytes that a memory face reads.
-  std::shared_ptr<const FontBytes> bytes_;
-  CA_FTLibraryPtr library_;
-  CA_FTFacePtr face_;
+  std::shared_ptr<CA_FontFaceCore> core_;
+  CA_FontStyle style_;
   CCA_String family_;
-  std::mutex mutex_;
 };
 
 #endif  // VARNEL_PLATFORM_FONT_CCA_FONT_IMPL_H_

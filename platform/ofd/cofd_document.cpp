@@ -1,11 +1,9 @@
 #include "platform/cofd_document.h"
 
-#include "font/ca_font_internal.h"
 #include "ofd/cofd_document_impl.h"
 #include "ofd/cofd_page_impl.h"
 #include "ofd/cofd_xmlnode.h"
 #include "ofd/ofd_annotations.h"
-#include "ofd/ofd_glyphcmap.h"
 #include "ofd/ofd_location.h"
 #include "ofd/ofd_numbers.h"
 #include "ofd/ofd_signatures.h"
@@ -14,10 +12,6 @@
 #include "platform/ica_streamreader.h"
 
 namespace {
-
-// Families tried, in order, when a text's own font cannot be had: the
-// platform's substitute table maps these onto installed fonts.
-const char* const kFallbackFamilies[] = {"宋体", "SimSun", "WenQuanYi Zen Hei", "DejaVu Sans"};
 
 void ReadCommonData(COFD_Document::Impl& doc, const pugi::xml_node& common) {
   CCA_GRect box;
@@ -49,74 +43,25 @@ void ReadCommonData(COFD_Document::Impl& doc, const pugi::xml_node& common) {
 
 }  // namespace
 
-CCA_Font* COFD_Document::Impl::LoadFamily(const std::string& family, bool bold, bool italic) {
-  if (family.empty()) return nullptr;
-  std::string key = "family:" + family + (bold ? "/b" : "") + (italic ? "/i" : "");
-  auto known = fonts_.find(key);
-  if (known != fonts_.end()) return known->second.get();
-  std::unique_ptr<CCA_Font> font(new CCA_Font(nullptr));
-  CCA_WString name = CCA_WString::FromUTF8(family.c_str());
-  if (!font->LoadFont(name, name, CA_FONT_CHARSET_GB, bold ? 700 : 400, italic ? 1 : 0)) {
-    font.reset();
+CA_FontRequest COFD_Document::Impl::FontRequest(const OFD_FontRes* res, int weight,
+                                                bool italic) const {
+  CA_FontRequest request;
+  request.weight = weight;
+  request.italic = italic;
+  if (!res) return request;
+  if (res->bold && request.weight < 700) request.weight = 700;
+  request.italic = italic || res->italic;
+  request.family = res->familyName;
+  request.fontName = res->fontName;
+  if (!res->fontFile.empty()) {
+    request.embeddedKey = res->fontFile;
+    const COFD_Package::Impl* package = pkg;
+    const std::string part = res->fontFile;
+    request.readEmbedded = [package, part](std::vector<unsigned char>& bytes) {
+      return package && package->ReadPart(part, bytes);
+    };
   }
-  CCA_Font* raw = font.get();
-  fonts_[key] = std::move(font);  // a failure is remembered too
-  return raw;
-}
-
-CCA_Font* COFD_Document::Impl::GetFont(const OFD_FontRes* res, bool bold, bool italic) {
-  std::lock_guard<std::mutex> lock(cache_mutex_);
-  if (res) {
-    bold = bold || res->bold;
-    italic = italic || res->italic;
-  }
-  std::string key = res ? "res:" + std::to_string(res->id) : std::string("substitute");
-  key += bold ? "/b" : "";
-  key += italic ? "/i" : "";
-  auto hit = resolved_.find(key);
-  if (hit != resolved_.end()) return hit->second;
-
-  CCA_Font* chosen = nullptr;
-  if (res && !res->fontFile.empty()) {
-    std::string fileKey = "file:" + res->fontFile;
-    auto known = fonts_.find(fileKey);
-    if (known != fonts_.end()) {
-      chosen = known->second.get();
-    } else {
-      std::vector<unsigned char> bytes;
-      std::unique_ptr<CCA_Font> font;
-      if (pkg->ReadPart(res->fontFile, bytes) && !bytes.empty()) {
-        font.reset(CA_CreateFontFromMemory(bytes.data(), bytes.size(), 0));
-      }
-      chosen = font.get();
-      fonts_[fileKey] = std::move(font);
-    }
-  }
-  if (!chosen && res) chosen = LoadFamily(res->familyName, bold, italic);
-  if (!chosen && res) chosen = LoadFamily(res->fontName, bold, italic);
-  for (const char* family : kFallbackFamilies) {
-    if (chosen) break;
-    chosen = LoadFamily(family, bold, italic);
-  }
-  resolved_[key] = chosen;
-  return chosen;
-}
-
-CCA_Font* COFD_Document::Impl::GetGlyphFont(const OFD_FontRes* res) {
-  if (!res || res->fontFile.empty()) return nullptr;
-  std::lock_guard<std::mutex> lock(cache_mutex_);
-  std::string key = "glyphs:" + res->fontFile;
-  auto known = fonts_.find(key);
-  if (known != fonts_.end()) return known->second.get();
-  std::unique_ptr<CCA_Font> font;
-  std::vector<unsigned char> bytes;
-  std::vector<unsigned char> indexed;
-  if (pkg->ReadPart(res->fontFile, bytes) && OFD_MakeGlyphIndexedFont(bytes, indexed)) {
-    font.reset(CA_CreateFontFromMemory(indexed.data(), indexed.size(), 0));
-  }
-  CCA_Font* raw = font.get();
-  fonts_[key] = std::move(font);
-  return raw;
+  return request;
 }
 
 COFD_Document::COFD_Document() : impl_(new Impl(this)) {}

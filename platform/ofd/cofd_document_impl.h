@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "font/ca_font_cache.h"
 #include "ofd/cofd_package_impl.h"
 #include "ofd/ofd_resources.h"
 #include "ofd/ofd_xmlpart.h"
@@ -39,13 +40,10 @@ struct COFD_Document::Impl : public CCA_Object, public COFD_ResourceContainer {
   explicit Impl(COFD_Document* owner) : self(owner) {}
   COFD_Document* GetDocument() const override { return self; }
 
-  // A font for a resource (embedded file first, then its family through the
-  // platform's resolution), or the substitute when it cannot be had. Null
-  // only when no font at all can be loaded. Owned by the document.
-  CCA_Font* GetFont(const OFD_FontRes* font, bool bold, bool italic);
-  // The embedded font of `font` with the glyph map of ofd_glyphcmap.h, for
-  // text drawn by glyph index; null when it has no usable embedded file.
-  CCA_Font* GetGlyphFont(const OFD_FontRes* font);
+  // What a text in `font` (null: undeclared) asks of the document's font
+  // cache; `weight` and `italic` are the text's own, the resource's Bold and
+  // Italic added.
+  CA_FontRequest FontRequest(const OFD_FontRes* font, int weight, bool italic) const;
   // "/part" form of a part name: what COFD_MultiMedia locations hold.
   static std::string AbsoluteLocation(const std::string& part) { return "/" + part; }
 
@@ -61,12 +59,8 @@ struct COFD_Document::Impl : public CCA_Object, public COFD_ResourceContainer {
   std::unordered_map<unsigned, TemplateEntry> templates;
   std::unordered_map<unsigned, std::vector<std::string>> annotationParts;  // by page ID
   std::vector<OFD_SignatureSeal> signatureSeals;
-
- private:
-  CCA_Font* LoadFamily(const std::string& family, bool bold, bool italic);
-  std::mutex cache_mutex_;
-  std::map<std::string, std::unique_ptr<CCA_Font>> fonts_;  // by source; null: failed
-  std::map<std::string, CCA_Font*> resolved_;              // by request
+  // Every face the document's text is drawn in; safe from any thread.
+  mutable CA_FontCache fonts;
 };
 
 #endif  // VARNEL_PLATFORM_OFD_COFD_DOCUMENT_IMPL_H_

@@ -32,6 +32,15 @@ void OFD_LayoutTextCode(const CCA_WString& text, const std::vector<float>& delta
                         const std::vector<float>& deltaY,
                         const std::function<float(CA_WCHAR)>& advance, float& x, float& y,
                         std::vector<OFD_Glyph>& glyphs, float dirX, float dirY) {
+  std::function<float(std::size_t, CA_WCHAR)> byCode;
+  if (advance) byCode = [&advance](std::size_t, CA_WCHAR code) { return advance(code); };
+  OFD_LayoutTextCode(text, deltaX, deltaY, byCode, x, y, glyphs, dirX, dirY);
+}
+
+void OFD_LayoutTextCode(const CCA_WString& text, const std::vector<float>& deltaX,
+                        const std::vector<float>& deltaY,
+                        const std::function<float(std::size_t, CA_WCHAR)>& advance, float& x,
+                        float& y, std::vector<OFD_Glyph>& glyphs, float dirX, float dirY) {
   float penX = x;
   float penY = y;
   int count = text.GetLength();
@@ -43,7 +52,7 @@ void OFD_LayoutTextCode(const CCA_WString& text, const std::vector<float>& delta
     glyphs.push_back(glyph);
     std::size_t index = static_cast<std::size_t>(i);
     bool needAdvance = (index >= deltaX.size() && dirX != 0) || (index >= deltaY.size() && dirY != 0);
-    float step = needAdvance && advance ? advance(glyph.code) : 0.f;
+    float step = needAdvance && advance ? advance(index, glyph.code) : 0.f;
     penX += index < deltaX.size() ? deltaX[index] : step * dirX;
     penY += index < deltaY.size() ? deltaY[index] : step * dirY;
   }

@@ -16,6 +16,8 @@ struct OFD_Glyph {
   float x = 0;
   float y = 0;
   CCA_Font* font = nullptr;  // owned by the document's font cache
+  // `code` is a glyph index of `font` rather than a character.
+  bool byIndex = false;
 };
 
 // Expands DeltaX/DeltaY: plain numbers, and "g n v" for n copies of v.
@@ -36,5 +38,12 @@ CA_EXPORT void OFD_LayoutTextCode(const CCA_WString& text, const std::vector<flo
                                   const std::function<float(CA_WCHAR)>& advance, float& x,
                                   float& y, std::vector<OFD_Glyph>& glyphs, float dirX = 1,
                                   float dirY = 0);
+// The same, with `advance` told the unit's position in `text` too, for units
+// whose meaning depends on it (glyph indices among character codes).
+CA_EXPORT void OFD_LayoutTextCode(const CCA_WString& text, const std::vector<float>& deltaX,
+                                  const std::vector<float>& deltaY,
+                                  const std::function<float(std::size_t, CA_WCHAR)>& advance,
+                                  float& x, float& y, std::vector<OFD_Glyph>& glyphs,
+                                  float dirX = 1, float dirY = 0);
 
 #endif  // VARNEL_PLATFORM_OFD_OFD_TEXTCODE_H_

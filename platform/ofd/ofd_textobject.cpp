@@ -4,10 +4,10 @@
 #include <set>
 #include <vector>
 
-#include "ofd/ofd_glyphcmap.h"
 #include "ofd/ofd_numbers.h"
 #include "ofd/ofd_textcode.h"
 #include "ofd/ofd_unitcommon.h"
+#include "font/ca_font_cache.h"
 #include "platform/cca_font.h"
 
 namespace {
@@ -36,11 +36,14 @@ std::unique_ptr<OFD_GraphicUnit> OFD_ParseTextObject(const OFD_ParseContext& con
   unit->stroke = OFD_ParseBool(OFD_Attr(node, "Stroke"), false);
   unit->fillColor = state.fillColor;
   unit->strokeColor = state.strokeColor;
-  bool bold = OFD_ParseId(OFD_Attr(node, "Weight")) >= 600;
-  bool italic = OFD_ParseBool(OFD_Attr(node, "Italic"), false);
-  // An undeclared font ID still draws, in the substitute font.
+  const unsigned weight = OFD_ParseId(OFD_Attr(node, "Weight"));
+  const bool italic = OFD_ParseBool(OFD_Attr(node, "Italic"), false);
+  // An undeclared font ID still draws, in a fallback font.
   const OFD_FontRes* fontRes = context.resources->FindFont(OFD_ParseId(OFD_Attr(node, "Font")));
-  unit->font = context.document->GetFont(fontRes, bold, italic);
+  const CA_FontRequest request = context.document->FontRequest(
+      fontRes, weight > 1000 ? 1000 : static_cast<int>(weight ? weight : 400), italic);
+  CA_FontCache& fonts = context.document->fonts;
+  unit->font = fonts.TextFont(request);
   if (!unit->font) return nullptr;
 
   // CGTransform: characters of the object (counted across its TextCodes)
@@ -51,7 +54,7 @@ std::unique_ptr<OFD_GraphicUnit> OFD_ParseTextObject(const OFD_ParseContext& con
   std::size_t mappingBudget = 4 * kMaxGlyphs;
   for (pugi::xml_node cg = node.first_child(); cg; cg = cg.next_sibling()) {
     if (!OFD_IsTag(cg, "CGTransform")) continue;
-    if (!glyphFont) glyphFont = context.document->GetGlyphFont(fontRes);
+    if (!glyphFont) glyphFont = fonts.GlyphFont(request);
     if (!glyphFont) break;
     std::size_t position = OFD_ParseId(OFD_Attr(cg, "CodePosition"));
     std::size_t count = OFD_ParseId(OFD_Attr(cg, "CodeCount"));
@@ -64,8 +67,13 @@ std::unique_ptr<OFD_GraphicUnit> OFD_ParseTextObject(const OFD_ParseContext& con
     std::vector<float> ids;
     OFD_ParseFloats(OFD_Text(OFD_Child(cg, "Glyphs")).c_str(), ids);
     for (std::size_t i = 0; i < count; ++i) {
-      covered.insert(position + i);
-      if (i < ids.size() && ids[i] >= 0 && ids[i] < OFD_GLYPH_CODE_COUNT) {
+      if (i >= ids.size()) {
+        covered.insert(position + i);
+        continue;
+      }
+      // A glyph the font lacks is left to the character.
+      if (ids[i] >= 1 && ids[i] < 65536 &&
+          glyphFont->GlyphIndexFromCharCode(static_cast<unsigned>(ids[i]))) {
         glyphOf[position + i] = static_cast<unsigned>(ids[i]);
       }
     }
@@ -73,11 +81,10 @@ std::unique_ptr<OFD_GraphicUnit> OFD_ParseTextObject(const OFD_ParseContext& con
 
   CCA_Font* font = unit->font;
   const float size = unit->size;
-  auto advance = [font, glyphFont, size](CA_WCHAR code) {
-    CCA_Font* face = font;
-    if (glyphFont && code >= OFD_GLYPH_CODE_BASE && code < OFD_GLYPH_CODE_BASE + OFD_GLYPH_CODE_COUNT) {
-      face = glyphFont;
-    }
+  // Set per TextCode: which of its units are glyph indices.
+  const std::vector<bool>* indexedUnits = nullptr;
+  auto advance = [font, glyphFont, size, &indexedUnits](std::size_t i, CA_WCHAR code) {
+    CCA_Font* face = (*indexedUnits)[i] ? glyphFont : font;
     unsigned glyph = face->GlyphIndexFromCharCode(code);
     return static_cast<float>(face->GetGlyphWidth(glyph)) * size / 1000.f;
   };
@@ -114,7 +121,7 @@ std::unique_ptr<OFD_GraphicUnit> OFD_ParseTextObject(const OFD_ParseContext& con
     for (std::size_t i = 0; i < units.size(); ++i) {
       auto hit = glyphOf.find(charIndex + i);
       if (hit != glyphOf.end()) {
-        units[i] = static_cast<CA_WCHAR>(OFD_GLYPH_CODE_BASE + hit->second);
+        units[i] = static_cast<CA_WCHAR>(hit->second);
         indexed[i] = true;
       } else if (covered.count(charIndex + i)) {
         units[i] = u' ';  // the tail of a many-to-one mapping draws nothing
@@ -122,17 +129,18 @@ std::unique_ptr<OFD_GraphicUnit> OFD_ParseTextObject(const OFD_ParseContext& con
     }
     charIndex += static_cast<std::size_t>(text.GetLength());
     std::size_t first = unit->glyphs.size();
+    indexedUnits = &indexed;
     OFD_LayoutTextCode(CCA_WString(units.data(), static_cast<int>(units.size())), deltaX, deltaY,
                        advance, x, y, unit->glyphs, dirX, dirY);
     for (std::size_t i = first; i < unit->glyphs.size(); ++i) {
       OFD_Glyph& glyph = unit->glyphs[i];
       if (indexed[i - first]) {
         glyph.font = glyphFont;
+        glyph.byIndex = true;
       } else if (glyph.code > 0x20 && !font->GlyphIndexFromCharCode(glyph.code)) {
-        // A glyph the font lacks (a subset, a Latin family for CJK text) is
-        // drawn in the substitute when that has it.
-        CCA_Font* substitute = context.document->GetFont(nullptr, bold, italic);
-        if (substitute && substitute->GlyphIndexFromCharCode(glyph.code)) glyph.font = substitute;
+        // A character the font lacks (a subset, a Latin family for CJK
+        // text) is drawn in a fallback font that has it.
+        glyph.font = fonts.FallbackFor(request, glyph.code);
       }
     }
     if (unit->glyphs.size() >= kMaxGlyphs) break;

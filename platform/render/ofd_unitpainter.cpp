@@ -36,7 +36,8 @@ void PaintText(ICA_Device* device, const OFD_TextUnit& unit, const CCA_Matrix& m
   else if (unit.charDirection == 180) turn = CCA_Matrix(-1, 0, 0, -1, 0, 0);
   else if (unit.charDirection == 270) turn = CCA_Matrix(0, -1, 1, 0, 0, 0);
   for (const OFD_Glyph& glyph : unit.glyphs) {
-    if (glyph.code <= 0x20 || glyph.code == 0x3000) continue;
+    // Spaces draw nothing; a glyph index may be any number.
+    if (!glyph.byIndex && (glyph.code <= 0x20 || glyph.code == 0x3000)) continue;
     CCA_Matrix g(unit.hScale, 0, 0, 1, 0, 0);
     g.Contact(turn);
     g.Contact(CCA_Matrix(1, 0, 0, 1, glyph.x, glyph.y));

@@ -19,6 +19,9 @@ constexpr int CA_FONT_CHARSET_ANY = 0;
 constexpr int CA_FONT_CHARSET_GB = 3;
 
 // A loaded font face. Metrics are integers in thousandths of the em.
+// Threads: once loaded, one font may be used from any number of threads at
+// once (its queries and the devices' drawing with it lock its face); loading
+// into it and deleting it need it idle on every other thread.
 class CA_EXPORT CCA_Font : public CCA_Object {
  public:
   // `manager` is accepted for the contract; null is the usual value.
@@ -85,11 +88,13 @@ class CA_EXPORT CCA_Font : public CCA_Object {
   Impl* GetImpl() const { return impl_; }
 
  private:
+  // The platform's font cache hands out variants of one opened face.
+  friend class CA_FontCache;
   void Adopt(Impl* impl);
 
-  // Owned; null until a face is loaded. Each face has its own FreeType
-  // library: fonts are independent of each other and of the context, so
-  // different fonts can be used on different threads at once.
+  // Owned; null until a face is loaded. Fonts are independent of each other
+  // and of the context; variants that the font cache makes of one file
+  // share its face and the face's lock.
   Impl* impl_ = nullptr;
 };
 

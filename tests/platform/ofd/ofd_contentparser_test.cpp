@@ -6,7 +6,6 @@
 
 #include "font/ca_font_internal.h"
 #include "ofd/cofd_page_impl.h"
-#include "ofd/ofd_glyphcmap.h"
 #include "ofd/cofd_pageblock_impl.h"
 #include "ofd/ofd_graphicunit.h"
 #include "platform/cca_binarybuf.h"
@@ -327,7 +326,9 @@ TEST(OfdContentParser, CgTransformDrawsGlyphIndices) {
   ASSERT_EQ(text.glyphs.size(), 4u);
   ASSERT_NE(text.glyphs[0].font, nullptr);
   EXPECT_NE(text.glyphs[0].font, text.font);
-  EXPECT_EQ(text.glyphs[0].code, OFD_GLYPH_CODE_BASE + w);
+  EXPECT_EQ(text.glyphs[0].code, w);
+  EXPECT_TRUE(text.glyphs[0].byIndex);
+  EXPECT_FALSE(text.glyphs[1].byIndex);
   EXPECT_EQ(text.glyphs[1].code, u'i');
   EXPECT_EQ(text.glyphs[1].font, nullptr);  // the embedded font has 'i'
   EXPECT_EQ(text.glyphs[3].code, u' ');
