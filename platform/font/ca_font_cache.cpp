@@ -118,6 +118,12 @@ CCA_Font* CA_FontCache::GlyphFont(const CA_FontRequest& request) {
 
 CCA_Font* CA_FontCache::FallbackFor(const CA_FontRequest& request, unsigned int code) {
   std::lock_guard<std::mutex> lock(mutex_);
+  // The named families first: an embedded subset may lack what the
+  // installed font of its name has.
+  for (const std::string& family : {request.family, request.fontName}) {
+    CCA_Font* font = Styled(FamilyKey(family, request), Family(family, request), request, false);
+    if (font && font->GlyphIndexFromCharCode(code)) return font;
+  }
   for (const char* family : kFallbackFamilies) {
     CCA_Font* font = Styled(FamilyKey(family, request), Family(family, request), request, false);
     if (font && font->GlyphIndexFromCharCode(code)) return font;

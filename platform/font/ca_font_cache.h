@@ -57,8 +57,9 @@ class CA_EXPORT CA_FontCache {
   // file or it is no font.
   CCA_Font* GlyphFont(const CA_FontRequest& request);
 
-  // For a character that TextFont(request) lacks: the first fallback family
-  // (styled as the request) that has it; null when none has.
+  // For a character that TextFont(request) lacks: the first of the named
+  // family, the font name and the fallback families (styled as the request)
+  // whose face has it; null when none has.
   CCA_Font* FallbackFor(const CA_FontRequest& request, unsigned int code);
 
  private:

@@ -178,6 +178,9 @@ bool CCA_Font::Impl::Outline(unsigned int glyph, CA_FontOutline* out) {
   if (style_.embolden) {
     const FT_Pos strength = ft->units_per_EM / 24;
     if (FT_Outline_EmboldenXY(outline, strength, strength) != 0) return false;
+    // FreeType widens to the right; the advance stays as the document
+    // placed it, so the stem is kept centred where the regular one stood.
+    FT_Outline_Translate(outline, -strength / 2, 0);
   }
   if (style_.slant) {
     FT_Matrix shear = {0x10000, kObliqueShear, 0, 0x10000};

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "device_images.h"
 #include "platform/cca_font.h"
@@ -125,6 +130,31 @@ TEST_F(DeviceText, AdvanceFollowsTheMatrixXAxis) {
   // A: u 2..26 then 30..54; v -28..0 -> x 60..88.
   ExpectInkBox(*dib, 60, 12, 88, 64);
   EXPECT_EQ(At(*dib, 70, 38), kWhite);  // the gap between the two
+}
+
+// One font drawn by many threads at once, each on its own device: every
+// bitmap is the one a single thread draws.
+TEST_F(DeviceText, OneFontDrawsFromManyThreadsAtOnce) {
+  const char16_t text[] = u"中国A W测试";
+  const int count = static_cast<int>(std::char_traits<char16_t>::length(text));
+  const CCA_Matrix matrix(1, 0.2f, -0.1f, 1, 4, 60);
+  DibPtr reference = Draw(text, count, 14, matrix);
+  ASSERT_NE(reference, nullptr);
+  const std::size_t bytes = std::size_t(reference->GetPitch()) * reference->GetHeight();
+  std::atomic<int> different{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([&] {
+      for (int round = 0; round < 25; ++round) {
+        DibPtr dib = Draw(text, count, 14, matrix);
+        if (!dib || std::memcmp(dib->GetBuffer(), reference->GetBuffer(), bytes) != 0) {
+          ++different;
+        }
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(different.load(), 0);
 }
 
 TEST_F(DeviceText, RefusesNonFiniteSizesAndMatrices) {
