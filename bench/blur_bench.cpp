@@ -1,11 +1,15 @@
 // The box blur at the radii seals use, on a large picture and on a 40 mm
 // seal at 300 dpi (472 x 472): the library's blur (through BlurImage, and
 // each instruction set on its own) against the scalar tap-by-tap rule.
-// Every run first checks that the bytes are the rule's. Where libvips is
+// Every run first checks that the bytes are the rule's, and reports
+// `x_rule`: how many times faster than the scalar rule on the same picture,
+// timed in the same run. Where libvips is
 // installed, its integer separable box filter (not the same bytes: integer
 // sums, rounded) runs on the same picture, on one thread like ours.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -52,18 +56,49 @@ void RequireSameBytes(int side, int radius, filter::ConvolveIsa isa) {
   }
 }
 
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// The scalar rule's best time on the picture, over a few runs.
+double RuleSeconds(int side, int radius) {
+  const std::vector<unsigned char> source = Picture(side);
+  std::vector<unsigned char> pixels(source.size());
+  double best = 0;
+  const Clock::time_point start = Clock::now();
+  for (int run = 0; run < 5 && (run < 3 || Seconds(Clock::now() - start) < 0.3); ++run) {
+    std::memcpy(pixels.data(), source.data(), source.size());
+    const Clock::time_point begin = Clock::now();
+    blurtest::ReferenceBlur(pixels.data(), side, side, radius);
+    const double took = Seconds(Clock::now() - begin);
+    best = run == 0 ? took : std::min(best, took);
+  }
+  return best;
+}
+
+// The loop's time per iteration against the rule's (memcpy of the picture
+// included in both, as in the loops).
+void ReportRatio(benchmark::State& state, Clock::duration loop, int side, int radius) {
+  if (state.iterations() == 0) return;
+  const double each = Seconds(loop) / double(state.iterations());
+  state.counters["x_rule"] = each > 0 ? RuleSeconds(side, radius) / each : 0;
+}
+
 void BM_BlurImage(benchmark::State& state) {
   const int side = int(state.range(0));
   const int radius = int(state.range(1));
   const std::vector<unsigned char> source = Picture(side);
   std::unique_ptr<CCA_Dib> bitmap(CCA_Dib::Create(side, side, CA_DIB_ARGB32));
+  const Clock::time_point start = Clock::now();
   for (auto _ : state) {
     std::memcpy(bitmap->GetBuffer(), source.data(), source.size());
     CCA_Dib* raw = bitmap.get();
     varnel::BlurImage(raw, radius);
     benchmark::DoNotOptimize(raw->GetBuffer());
   }
+  const Clock::duration loop = Clock::now() - start;
   state.SetItemsProcessed(state.iterations() * side * side);
+  ReportRatio(state, loop, side, radius);
 }
 
 void BM_BlurOn(benchmark::State& state, filter::ConvolveIsa isa) {
@@ -76,12 +111,15 @@ void BM_BlurOn(benchmark::State& state, filter::ConvolveIsa isa) {
   if (side <= 472) RequireSameBytes(side, radius, isa);
   const std::vector<unsigned char> source = Picture(side);
   std::vector<unsigned char> pixels(source.size());
+  const Clock::time_point start = Clock::now();
   for (auto _ : state) {
     std::memcpy(pixels.data(), source.data(), source.size());
     BoxOn(isa, pixels, side, radius);
     benchmark::DoNotOptimize(pixels.data());
   }
+  const Clock::duration loop = Clock::now() - start;
   state.SetItemsProcessed(state.iterations() * side * side);
+  ReportRatio(state, loop, side, radius);
 }
 
 void BM_BlurAvx(benchmark::State& state) { BM_BlurOn(state, filter::ConvolveIsa::kAvx); }
@@ -153,7 +191,7 @@ void BM_VipsIntegerBox(benchmark::State& state) {
 
 void Sizes(benchmark::internal::Benchmark* bench) {
   for (int side : {1024, 472}) {
-    for (int radius : {1, 5, 20}) bench->Args({side, radius});
+    for (int radius : {1, 3, 5, 11, 20}) bench->Args({side, radius});
   }
   // Wall time: libvips computes on a worker thread even when limited to one.
   bench->ArgNames({"side", "radius"})->Unit(benchmark::kMillisecond)->UseRealTime();

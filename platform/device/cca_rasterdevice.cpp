@@ -112,30 +112,110 @@ std::unique_ptr<CCA_RasterDevice> CCA_RasterDevice::CreateFilled(int width, int 
   }
   std::unique_ptr<CCA_Dib> bitmap(CCA_Dib::Create(width, height, CA_DIB_ARGB32));
   if (!bitmap) return nullptr;
-  // Written premultiplied right away: the canvas is in cairo's form until
-  // TakeBitmap.
-  const uint32_t fill = CA_Premultiply(color);
-  if (fill != 0) {
-    for (int y = 0; y < height; ++y) std::fill_n(Row(*bitmap, y), width, fill);
+  if (color != 0) {
+    for (int y = 0; y < height; ++y) std::fill_n(Row(*bitmap, y), width, color);
   }
-  return Wrap(bitmap, color);
+  std::unique_ptr<CCA_RasterDevice> device = Wrap(bitmap, color);
+  if (device) {
+    const uint32_t alpha = color >> 24;
+    device->premultiplied_as_is_ = alpha == 255 || color == 0;
+    device->survives_premultiplying_ = alpha == 255 || alpha == 0;
+  }
+  return device;
 }
 
 std::unique_ptr<CCA_RasterDevice> CCA_RasterDevice::CreateOn(std::unique_ptr<CCA_Dib>& bitmap) {
-  std::unique_ptr<CCA_RasterDevice> device = Wrap(bitmap, 0);
-  if (!device) return nullptr;
-  CCA_Dib& canvas = *device->bitmap_;
-  cairo_surface_flush(device->surface_.get());
-  for (int y = 0; y < canvas.GetHeight(); ++y) {
-    CA_PremultiplyRow(Row(canvas, y), Row(canvas, y), canvas.GetWidth());
-  }
-  cairo_surface_mark_dirty(device->surface_.get());
-  return device;
+  // Stays straight (and its pixels unknown) until something draws through
+  // cairo.
+  return Wrap(bitmap, 0);
 }
 
 cairo_t* CCA_RasterDevice::Live() const {
   if (!cr_ || !CA_CairoOk(cr_.get())) return nullptr;
   return cr_.get();
+}
+
+cairo_t* CCA_RasterDevice::Drawing() {
+  cairo_t* cr = Live();
+  if (cr && straight_) ToCairoForm();
+  return cr;
+}
+
+void CCA_RasterDevice::ToCairoForm() {
+  straight_ = false;
+  CCA_Dib& canvas = *bitmap_;
+  const int width = canvas.GetWidth();
+  const int height = canvas.GetHeight();
+  if (!premultiplied_as_is_) {
+    bool survives = true;
+    for (int y = 0; y < height && !survives_premultiplying_ && survives; ++y) {
+      const uint32_t* row = Row(canvas, y);
+      survives = std::all_of(row, row + width, [this](uint32_t pixel) {
+        return CA_SurvivesPremultiplying(pixel, clear_rgb_);
+      });
+    }
+    if (!survives) {
+      // Without the room only the pixels' exact return is lost.
+      const std::size_t count = std::size_t(width) * std::size_t(height);
+      before_cairo_.reset(static_cast<uint32_t*>(CA_AllocMemory(count * sizeof(uint32_t))));
+      if (before_cairo_) {
+        for (int y = 0; y < height; ++y) {
+          std::copy_n(Row(canvas, y), width, before_cairo_.get() + std::size_t(y) * width);
+        }
+      }
+    }
+    for (int y = 0; y < height; ++y) CA_PremultiplyRow(Row(canvas, y), Row(canvas, y), width);
+  }
+  cairo_surface_mark_dirty(surface_.get());
+}
+
+bool CCA_RasterDevice::CopyStraight(const CCA_Dib& source, int left, int top, int x, int y,
+                                    int width, int height) {
+  std::unique_ptr<CCA_Dib> converted;
+  const CCA_Dib* pixels = &source;
+  if (source.GetFormat() != CA_DIB_ARGB32) {
+    const CCA_Rect area(left, top, left + width, top + height);
+    converted.reset(source.CloneConvert(CA_DIB_ARGB32, &area));
+    if (!converted || converted->GetWidth() != width || converted->GetHeight() != height) {
+      return false;
+    }
+    pixels = converted.get();
+    left = 0;
+    top = 0;
+  }
+  auto sourceRow = [&](int row) {
+    return reinterpret_cast<const uint32_t*>(pixels->GetScanline(top + row)) + left;
+  };
+  CCA_Dib& canvas = *bitmap_;
+  // Straight "over" is exact only where the picture is opaque or transparent
+  // or the canvas blank; anything else is cairo's, with nothing written yet.
+  for (int row = 0; row < height; ++row) {
+    const uint32_t* from = sourceRow(row);
+    const uint32_t* to = Row(canvas, y + row) + x;
+    for (int i = 0; i < width; ++i) {
+      const uint32_t alpha = from[i] >> 24;
+      if (alpha != 255 && alpha != 0 && (to[i] >> 24) != 0) return false;
+    }
+  }
+  bool asIs = premultiplied_as_is_;
+  bool survives = survives_premultiplying_;
+  for (int row = 0; row < height; ++row) {
+    const uint32_t* from = sourceRow(row);
+    uint32_t* to = Row(canvas, y + row) + x;
+    for (int i = 0; i < width; ++i) {
+      const uint32_t pixel = from[i];
+      const uint32_t alpha = pixel >> 24;
+      // A transparent pixel over a blank one keeps the picture's colour: on
+      // a blank canvas the drawn picture is the picture.
+      if (alpha != 255 && (to[i] >> 24) != 0) continue;
+      to[i] = pixel;
+      asIs = asIs && (alpha == 255 || (pixel == 0 && clear_rgb_ == 0));
+      survives = survives && CA_SurvivesPremultiplying(pixel, clear_rgb_);
+    }
+  }
+  premultiplied_as_is_ = asIs;
+  survives_premultiplying_ = survives;
+  return true;
 }
 
 CCA_Dib* CCA_RasterDevice::TakeBitmap() {
@@ -148,9 +228,19 @@ CCA_Dib* CCA_RasterDevice::TakeBitmap() {
   overflow_saves_ = 0;
   groups_ = 0;
   CCA_Dib& canvas = *bitmap_;
-  for (int y = 0; y < canvas.GetHeight(); ++y) {
-    CA_UnpremultiplyRow(Row(canvas, y), canvas.GetWidth(), clear_rgb_);
+  const int width = canvas.GetWidth();
+  if (!straight_ && before_cairo_) {
+    for (int y = 0; y < canvas.GetHeight(); ++y) {
+      CA_UnpremultiplyRowKeeping(Row(canvas, y), width, clear_rgb_,
+                                 before_cairo_.get() + std::size_t(y) * width);
+    }
+  } else if (!straight_) {
+    for (int y = 0; y < canvas.GetHeight(); ++y) {
+      CA_UnpremultiplyRow(Row(canvas, y), width, clear_rgb_);
+    }
   }
+  before_cairo_.reset();
+  straight_ = true;
   return bitmap_.release();
 }
 
@@ -179,7 +269,7 @@ void CCA_RasterDevice::RestoreState() {
 }
 
 bool CCA_RasterDevice::ClipRect(const CCA_GRect& rect) {
-  cairo_t* cr = Live();
+  cairo_t* cr = Drawing();
   if (!cr || !IsFinite(rect)) return false;
   cairo_new_path(cr);
   cairo_rectangle(cr, rect.left, rect.top, double(rect.right) - rect.left,
@@ -189,8 +279,7 @@ bool CCA_RasterDevice::ClipRect(const CCA_GRect& rect) {
 }
 
 bool CCA_RasterDevice::DrawBitmap(const CCA_Dib* bitmap, int x, int y) {
-  cairo_t* cr = Live();
-  if (!cr || !bitmap || bitmap->GetWidth() <= 0 || bitmap->GetHeight() <= 0) return false;
+  if (!Live() || !bitmap || bitmap->GetWidth() <= 0 || bitmap->GetHeight() <= 0) return false;
   // Only the part on the device is converted; it also keeps any source
   // within cairo's size limit.
   const int64_t left = std::max<int64_t>(x, 0);
@@ -199,6 +288,12 @@ bool CCA_RasterDevice::DrawBitmap(const CCA_Dib* bitmap, int x, int y) {
   const int64_t bottom = std::min<int64_t>(int64_t(y) + bitmap->GetHeight(), height_);
   if (right <= left || bottom <= top) return true;
   const CCA_Rect area(int(left - x), int(top - y), int(right - x), int(bottom - y));
+  if (straight_ && CopyStraight(*bitmap, area.left, area.top, int(left), int(top), area.Width(),
+                                area.Height())) {
+    return true;
+  }
+  cairo_t* cr = Drawing();
+  if (!cr) return false;
   CA_CairoSurfacePtr source = CA_NewCairoImageOf(*bitmap, area);
   if (!source) return false;
   cairo_save(cr);
@@ -217,7 +312,7 @@ void CCA_RasterDevice::FillCurrentPath(cairo_t* cr, uint32_t color, cairo_fill_r
 
 int CCA_RasterDevice::DrawText(const CA_WCHAR* text, int count, CCA_Font* font, float size,
                                const CCA_Matrix* matrix, uint32_t color) {
-  cairo_t* cr = Live();
+  cairo_t* cr = Drawing();
   if (!cr || !matrix || !matrix->IsFinite() || !std::isfinite(size)) return 0;
   if (!font || count < 0 || (count > 0 && !text)) return 0;
   if (!font->GetFontFace()) return 0;
@@ -251,7 +346,7 @@ int CCA_RasterDevice::DrawText(const CA_WCHAR* text, int count, CCA_Font* font, 
 
 bool CCA_RasterDevice::FillPath(const CCA_Path& path, const CCA_Matrix& matrix, uint32_t color,
                                 CA_FillRule rule) {
-  cairo_t* cr = Live();
+  cairo_t* cr = Drawing();
   if (!cr || !matrix.IsFinite() || !CA_IsDrawablePath(path)) return false;
   if (path.IsEmpty()) return true;
   cairo_new_path(cr);
@@ -262,7 +357,7 @@ bool CCA_RasterDevice::FillPath(const CCA_Path& path, const CCA_Matrix& matrix, 
 
 bool CCA_RasterDevice::StrokePath(const CCA_Path& path, const CCA_Matrix& matrix,
                                   const CA_StrokeStyle& style, uint32_t color) {
-  cairo_t* cr = Live();
+  cairo_t* cr = Drawing();
   if (!cr || !matrix.IsFinite() || !CA_IsDrawablePath(path) || !IsValidStyle(style)) {
     return false;
   }
@@ -313,7 +408,7 @@ bool CCA_RasterDevice::StrokePath(const CCA_Path& path, const CCA_Matrix& matrix
 }
 
 bool CCA_RasterDevice::ClipPath(const CCA_Path& path, const CCA_Matrix& matrix, CA_FillRule rule) {
-  cairo_t* cr = Live();
+  cairo_t* cr = Drawing();
   if (!cr || !matrix.IsFinite() || !CA_IsDrawablePath(path)) return false;
   cairo_new_path(cr);
   CA_AppendPath(cr, path, CA_ToCairoMatrix(matrix));
@@ -324,7 +419,7 @@ bool CCA_RasterDevice::ClipPath(const CCA_Path& path, const CCA_Matrix& matrix, 
 
 bool CCA_RasterDevice::DrawImage(const CCA_Dib* bitmap, const CCA_Matrix& matrix, float alpha,
                                  CA_BlendMode blend) {
-  cairo_t* cr = Live();
+  cairo_t* cr = Drawing();
   if (!cr || !bitmap || !matrix.IsFinite() || !std::isfinite(alpha)) return false;
   if (blend != CA_BLEND_NORMAL && blend != CA_BLEND_MULTIPLY) return false;
   const int width = bitmap->GetWidth();
@@ -363,7 +458,7 @@ bool CCA_RasterDevice::DrawImage(const CCA_Dib* bitmap, const CCA_Matrix& matrix
 }
 
 bool CCA_RasterDevice::BeginGroup() {
-  cairo_t* cr = Live();
+  cairo_t* cr = Drawing();
   if (!cr || groups_ >= kMaxGroupDepth || levels_.size() >= kMaxStateDepth || overflow_saves_ > 0) {
     return false;
   }
@@ -375,7 +470,7 @@ bool CCA_RasterDevice::BeginGroup() {
 }
 
 bool CCA_RasterDevice::EndGroup(float alpha) {
-  cairo_t* cr = Live();
+  cairo_t* cr = Drawing();
   if (!cr || groups_ == 0) return false;
   overflow_saves_ = 0;
   while (levels_.back() != Level::kGroup) {

@@ -13,10 +13,13 @@
 // The platform's raster device: cairo drawing into a format-7 bitmap.
 //
 // cairo works on premultiplied pixels. The device's bitmap is cairo's canvas
-// itself: premultiplied while the device draws, converted back to straight
-// alpha once, in TakeBitmap. So no drawing call copies or converts the
-// canvas, and an opaque pixel comes back exactly as drawn; a translucent one
-// may differ from the straight value by the rounding of 8-bit
+// itself, but it stays straight while only bitmaps are copied onto it (a
+// picture over blank pixels, or an opaque one, is a plain copy): the common
+// "picture, then nothing or some text" returns the picture's bytes exactly.
+// The first drawing that needs cairo premultiplies the canvas once; TakeBitmap
+// turns it back to straight alpha once. Pixels that premultiplication would
+// round are kept aside at that moment, and every pixel that cairo left alone
+// comes back exactly; only the ones drawn over carry the rounding of 8-bit
 // premultiplication.
 //
 // cairo's transformation stays the identity between calls: text and fill and
@@ -84,6 +87,13 @@ class CCA_RasterDevice final : public ICA_Device, public CCA_Object {
                                                 uint32_t clearRgb);
   // The context, or null once the bitmap is taken or cairo has failed.
   cairo_t* Live() const;
+  // Live(), with the canvas in cairo's form: for every call that draws or
+  // clips through cairo.
+  cairo_t* Drawing();
+  void ToCairoForm();
+  // DrawBitmap while the canvas is straight; false when it needs cairo.
+  bool CopyStraight(const CCA_Dib& source, int left, int top, int x, int y, int width,
+                    int height);
   void FillCurrentPath(cairo_t* cr, uint32_t color, cairo_fill_rule_t rule);
 
   // Destroyed in reverse: the context, then the surface, then the pixels.
@@ -95,6 +105,20 @@ class CCA_RasterDevice final : public ICA_Device, public CCA_Object {
   // What fully transparent pixels come back as (their colour is lost in
   // premultiplied form): the background's colour for a filled device.
   uint32_t clear_rgb_;
+  // The canvas holds straight pixels and cairo has drawn nothing yet.
+  bool straight_ = true;
+  // Known while straight: premultiplying the canvas changes no pixel (all
+  // opaque, or zero with a zero clear colour), and every pixel comes back
+  // from premultiplied form unchanged (opaque, or transparent in the clear
+  // colour). False means not known.
+  bool premultiplied_as_is_ = false;
+  bool survives_premultiplying_ = false;
+  // The straight canvas as it was when cairo took over, when some of its
+  // pixels would not have survived premultiplying (a CA_AllocMemory block).
+  struct BlockDeleter {
+    void operator()(uint32_t* block) const { CA_FreeMemory(block); }
+  };
+  std::unique_ptr<uint32_t, BlockDeleter> before_cairo_;
   std::vector<Level> levels_;
   std::size_t overflow_saves_ = 0;
   int groups_ = 0;

@@ -42,3 +42,10 @@ void CA_PremultiplyRow(const uint32_t* src, uint32_t* dst, int count) {
 void CA_UnpremultiplyRow(uint32_t* row, int count, uint32_t clearRgb) {
   for (int i = 0; i < count; ++i) row[i] = CA_Unpremultiply(row[i], clearRgb);
 }
+
+void CA_UnpremultiplyRowKeeping(uint32_t* row, int count, uint32_t clearRgb,
+                                const uint32_t* before) {
+  for (int i = 0; i < count; ++i) {
+    row[i] = CA_Premultiply(before[i]) == row[i] ? before[i] : CA_Unpremultiply(row[i], clearRgb);
+  }
+}

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "api/test_text_param.h"
+#include "effects/blur_reference.h"
+#include "effects/random_picture.h"
 #include "frontend/platform_scope.h"
 #include "platform/ca_object.h"
+#include "platform/cca_binarybuf.h"
 
 namespace {
 
@@ -108,6 +113,63 @@ TEST_F(RenderSealImageWithStampTest, BlurRadiusBelowOneChangesNothing) {
   ImageParam image = {0, 0, 1, 2, 0};
   DibPtr blurred = Run("seal/seal-red.png", &image, nullptr);
   EXPECT_GT(Differences(plain, blurred), 0);
+}
+
+// The blurred picture is returned as the blur formed it. Blurring opaque
+// pixels at these radii leaves alpha at 254, and a device that keeps its
+// pixels premultiplied in 8 bits gave back 128 where the blur gave 127.
+TEST_F(RenderSealImageWithStampTest, BlurredPictureComesBackByteForByte) {
+  struct Picture {
+    const char* name;
+    int width;
+    int height;
+    std::vector<unsigned char> bytes;  // straight 0xAARRGGBB, little-endian words
+  };
+  std::vector<Picture> pictures;
+  {
+    // A red square on white.
+    Picture square{"red square", 40, 40, {}};
+    for (int y = 0; y < 40; ++y) {
+      for (int x = 0; x < 40; ++x) {
+        const bool red = x >= 10 && x < 30 && y >= 10 && y < 30;
+        const unsigned char rgb[3] = {0xFF, static_cast<unsigned char>(red ? 0 : 0xFF),
+                                      static_cast<unsigned char>(red ? 0 : 0xFF)};
+        square.bytes.insert(square.bytes.end(), {rgb[2], rgb[1], rgb[0], 0xFF});
+      }
+    }
+    pictures.push_back(square);
+  }
+  {
+    Picture opaque{"random opaque", 61, 47, blurtest::RandomPicture(61, 47, 11)};
+    for (size_t i = 3; i < opaque.bytes.size(); i += 4) opaque.bytes[i] = 0xFF;
+    pictures.push_back(opaque);
+    pictures.push_back(Picture{"random translucent", 29, 40, blurtest::RandomPicture(29, 40, 12)});
+  }
+  for (const Picture& picture : pictures) {
+    DibPtr dib(CCA_Dib::Create(picture.width, picture.height, CA_DIB_ARGB32));
+    ASSERT_NE(dib, nullptr);
+    for (int y = 0; y < picture.height; ++y) {
+      std::memcpy(dib->GetScanline(y), picture.bytes.data() + size_t(y) * picture.width * 4,
+                  size_t(picture.width) * 4);
+    }
+    CCA_BinaryBuf png;
+    ASSERT_TRUE(CA_EncodePng(dib.get(), png));
+    for (int radius : {1, 3, 10, 11, 16, 31}) {
+      SCOPED_TRACE(std::string(picture.name) + " radius " + std::to_string(radius));
+      ImageParam image = {0, 0, 1, radius, 0};
+      varnel::RenderSealParam param{&image, nullptr};
+      DibPtr result(varnel::RenderSealImageWithStamp(png.GetBuffer(),
+                                                             static_cast<unsigned int>(png.GetSize()), param));
+      ASSERT_NE(result, nullptr);
+      std::vector<unsigned char> want = picture.bytes;
+      blurtest::ReferenceBlur(want.data(), picture.width, picture.height, radius);
+      for (int y = 0; y < picture.height; ++y) {
+        ASSERT_EQ(0, std::memcmp(result->GetScanline(y), want.data() + size_t(y) * picture.width * 4,
+                                 size_t(picture.width) * 4))
+            << "row " << y;
+      }
+    }
+  }
 }
 
 TEST_F(RenderSealImageWithStampTest, CrossOutIsRecolouredWithTheSeal) {

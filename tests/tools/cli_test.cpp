@@ -7,11 +7,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "effects/blur_reference.h"
+#include "effects/random_picture.h"
+#include "platform/ca_object.h"
+#include "platform/cca_binarybuf.h"
 #include "platform/cca_dib.h"
 #include "platform/ica_streamreader.h"
 #include "support/fixtures.h"
@@ -264,6 +270,53 @@ uint32_t PixelOf(const std::string& path, int x, int y) {
   delete dib;
   if (reader) reader->Release();
   return value;
+}
+
+// Every byte of `seal --blur R` is the blur's: an opaque random picture, odd
+// sizes, radii where alpha comes out as 254, and others.
+TEST_F(CliTest, SealBlurGivesTheBlurredBytes) {
+  const int width = 61;
+  const int height = 47;
+  std::vector<unsigned char> bytes = blurtest::RandomPicture(width, height, 21);
+  for (size_t i = 3; i < bytes.size(); i += 4) bytes[i] = 0xFF;
+  std::unique_ptr<CCA_Dib> dib(CCA_Dib::Create(width, height, CA_DIB_ARGB32));
+  ASSERT_TRUE(dib);
+  for (int y = 0; y < height; ++y) {
+    std::memcpy(dib->GetScanline(y), bytes.data() + size_t(y) * width * 4, size_t(width) * 4);
+  }
+  CCA_BinaryBuf png;
+  ASSERT_TRUE(CA_EncodePng(dib.get(), png));
+  const std::string in = Path("in.png");
+  {
+    std::ofstream file(in, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(png.GetBuffer()), std::streamsize(png.GetSize()));
+  }
+  for (int radius : {2, 3, 11, 16, 31, 64}) {
+    SCOPED_TRACE(radius);
+    const std::string out = Path("out.png");
+    Result result = Run({"seal", in, "-o", out, "--blur", std::to_string(radius)});
+    ASSERT_EQ(result.code, 0) << result.err;
+    std::vector<unsigned char> want = bytes;
+    blurtest::ReferenceBlur(want.data(), width, height, radius);
+    std::vector<unsigned char> written = testsupport::ReadFile(out);
+    ICA_StreamReader* reader =
+        ICA_StreamReader::CreateMemoryStreamReader(written.data(), written.size(), 0);
+    ASSERT_TRUE(reader);
+    std::unique_ptr<CCA_Dib> got(CA_LoadBitmapFromStream(reader, 0, nullptr, nullptr, nullptr));
+    reader->Release();
+    ASSERT_TRUE(got);
+    ASSERT_EQ(got->GetWidth(), width);
+    ASSERT_EQ(got->GetHeight(), height);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        uint32_t pixel = 0;
+        std::memcpy(&pixel, want.data() + (size_t(y) * width + x) * 4, 4);
+        ASSERT_EQ(got->GetPixel(CCA_Point(x, y)), pixel) << x << ", " << y;
+      }
+    }
+    unlink(out.c_str());
+  }
+  unlink(in.c_str());
 }
 
 TEST_F(CliTest, PageDrawsItsSealsUnlessAskedNotTo) {

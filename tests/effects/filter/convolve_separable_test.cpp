@@ -8,6 +8,7 @@
 
 #include "effects/blur_reference.h"
 #include "effects/filter/convolve_isa.h"
+#include "effects/filter/convolve_plan.h"
 #include "effects/filter/filter_t.h"
 #include "effects/filter/image_t.h"
 #include "effects/filter/make_box.h"
@@ -94,6 +95,64 @@ TEST(ConvolveSeparableTest, BoxMatchesTheTapByTapRuleBitForBit) {
       }
     }
   }
+}
+
+// Pixels whose sums land just under an integer: alpha 255 everywhere (its
+// weighted sum of 255s comes out at 254.99999... at some radii), channel 0
+// in tiles of one value, channel 2 only 127 and 128; channel 1 random.
+std::vector<unsigned char> NearIntegerPicture(int width, int height, uint32_t seed) {
+  std::vector<unsigned char> bytes = blurtest::RandomPicture(width, height, seed);
+  const unsigned char tiles[] = {127, 128, 7, 255, 0, 85};
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      unsigned char* pixel = &bytes[(size_t(y) * width + x) * 4];
+      pixel[0] = tiles[((x / 9) + 2 * (y / 7)) % 6];
+      pixel[2] = pixel[2] < 128 ? 127 : 128;
+      pixel[3] = 255;
+    }
+  }
+  return bytes;
+}
+
+// Every radius that selects a code path (written-out small radii, the
+// sliding loop from 3 on), with heights just below, at and above the ring
+// of horizontal sums (2r + the block rows, where the row of converted
+// samples starts to be used) and widths that end inside a vector block.
+// The rule is computed once per picture, then every instruction set must
+// give its bytes.
+TEST(ConvolveSeparableTest, EveryRadiusAndRingHeightMatchesTheRule) {
+  std::vector<int> radii;
+  for (int radius = 1; radius <= 64; ++radius) radii.push_back(radius);
+  for (int radius : {65, 100, 127, 128, 200}) radii.push_back(radius);
+  bool sawUnderAnInteger = false;
+  bool sawExactInteger = false;
+  uint32_t seed = 500;
+  for (int radius : radii) {
+    const int ring = 2 * radius + filter::kConvolveMaxBlock;
+    const int wide = radius <= 64 ? 2 * radius + 11 : 21;
+    const Size shapes[] = {{wide, ring - 1}, {13, ring}, {5, ring + 1}, {wide + 2, ring + 9}};
+    for (const Size& size : shapes) {
+      const std::vector<unsigned char> input = NearIntegerPicture(size.width, size.height, seed++);
+      std::vector<unsigned char> want = input;
+      blurtest::ReferenceBlur(want.data(), size.width, size.height, radius);
+      for (size_t i = 3; i < want.size(); i += 4) {
+        sawUnderAnInteger = sawUnderAnInteger || want[i] == 254;
+        sawExactInteger = sawExactInteger || want[i] == 255;
+      }
+      for (ConvolveIsa isa : AvailableIsas()) {
+        SCOPED_TRACE(std::string(IsaName(isa)) + " " + std::to_string(size.width) + "x" +
+                     std::to_string(size.height) + " radius " + std::to_string(radius));
+        std::vector<unsigned char> got = input;
+        filter::filter_t box;
+        filter::make_box(box, radius);
+        ASSERT_TRUE(Convolve(isa, got, size.width, size.height, box));
+        ASSERT_TRUE(got == want) << FirstDifference(got, want, size.width);
+      }
+    }
+  }
+  // The pictures did reach sums just under an integer, and exact ones.
+  EXPECT_TRUE(sawUnderAnInteger);
+  EXPECT_TRUE(sawExactInteger);
 }
 
 // Kernels whose weights differ take the per-tap products.

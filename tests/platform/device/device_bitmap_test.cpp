@@ -86,6 +86,48 @@ TEST(DeviceDrawBitmap, ConvertsOtherFormats) {
   EXPECT_EQ(At(*result, 3, 1), 0xFF336699u);
 }
 
+// A picture on the library's blank working device is the picture, byte for
+// byte: every alpha and value, the colour of transparent pixels included.
+// Drawing that needs cairo afterwards (a translucent picture over a
+// translucent one, text, a fill) changes only the pixels it covers.
+TEST(DeviceDrawBitmap, OntoBlankPixelsIsAnExactCopy) {
+  DibPtr source(CCA_Dib::Create(256, 256, CA_DIB_ARGB32));
+  ASSERT_TRUE(source);
+  for (uint32_t a = 0; a < 256; ++a) {
+    for (uint32_t v = 0; v < 256; ++v) {
+      source->SetPixel(CCA_Point(int(v), int(a)), (a << 24) | (v << 16) | ((v * 7) & 0xFF) << 8 | v);
+    }
+  }
+  struct Case {
+    const char* name;
+    bool overlay;  // a translucent picture over columns 0 .. 9 of rows 0 .. 9
+  };
+  for (const Case& c : {Case{"picture alone", false}, Case{"then an overlay", true}}) {
+    SCOPED_TRACE(c.name);
+    DevicePtr device = devicetest::NewDevice(260, 258, 0x00FFFFFFu);
+    ASSERT_TRUE(device);
+    ASSERT_TRUE(device->DrawBitmap(source.get(), 2, 1));
+    if (c.overlay) {
+      DibPtr overlay = devicetest::Filled(10, 10, 0x80FF0000u);
+      ASSERT_TRUE(device->DrawBitmap(overlay.get(), 2, 1));
+    }
+    DibPtr result = devicetest::Take(*device);
+    ASSERT_TRUE(result);
+    for (int y = 0; y < 258; ++y) {
+      for (int x = 0; x < 260; ++x) {
+        const bool inside = x >= 2 && x < 258 && y >= 1 && y < 257;
+        if (c.overlay && x < 12 && y < 11) continue;
+        const uint32_t want = inside ? At(*source, x - 2, y - 1) : 0x00FFFFFFu;
+        ASSERT_EQ(At(*result, x, y), want) << x << ", " << y;
+      }
+    }
+    if (c.overlay) {
+      // Half red over a pixel of alpha 9 (row 9): mostly the red.
+      EXPECT_LE(devicetest::ChannelDiff(At(*result, 5, 10), 0x84F80404u), 8);
+    }
+  }
+}
+
 TEST(DeviceDrawBitmap, RefusesNoBitmap) {
   DevicePtr device = devicetest::NewDevice(4, 4, kWhite);
   ASSERT_TRUE(device);

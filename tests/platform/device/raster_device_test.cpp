@@ -6,6 +6,7 @@
 #include "device_images.h"
 #include "platform/ca_object.h"
 #include "platform/cca_dib.h"
+#include "platform/cca_path.h"
 #include "platform/ica_device.h"
 
 namespace {
@@ -85,36 +86,43 @@ TEST(RasterDevice, BitmapIsTakenOnceAndTheDeviceThenRefusesToDraw) {
   EXPECT_EQ(At(*first, 0, 0), 0xFFFFFFFFu);
 }
 
-// Straight alpha goes in, premultiplied drawing happens, straight alpha
-// comes out: opaque pixels exactly, translucent ones within the rounding of
-// 8-bit premultiplication, transparent ones as transparent black.
+// Every alpha and channel value, straight. Pixels that nothing draws over
+// come back exactly, also once cairo has drawn elsewhere; the ones drawn over
+// (a translucent fill) carry only the rounding of 8-bit premultiplication.
 TEST(RasterDeviceOnBitmap, RoundTripsEveryAlphaAndChannelValue) {
-  DibPtr dib(CCA_Dib::Create(256, 256, CA_DIB_ARGB32));
-  ASSERT_TRUE(dib);
-  for (uint32_t a = 0; a < 256; ++a) {
-    for (uint32_t c = 0; c < 256; ++c) {
-      dib->SetPixel(CCA_Point(int(c), int(a)), (a << 24) | (c << 16) | ((255 - c) << 8) | c);
-    }
-  }
-  DevicePtr device(CA_CreateRasterDeviceOn(dib.get()));
-  ASSERT_TRUE(device);
-  dib.release();  // the device's now
-  DibPtr back = devicetest::Take(*device);
-  ASSERT_TRUE(back);
-  for (int a = 0; a < 256; ++a) {
-    // Premultiplying rounds to half a step; dividing by alpha again scales
-    // that up by 255 / a.
-    const int allowed = a == 255 ? 0 : int(127.5 / (a ? a : 1)) + 1;
-    for (int c = 0; c < 256; ++c) {
-      const uint32_t pixel = At(*back, c, a);
-      if (a == 0) {
-        ASSERT_EQ(pixel, 0u) << c;
-        continue;
+  struct Case {
+    const char* name;
+    bool fill;  // a translucent fill over columns 200 .. 255
+  };
+  for (const Case& c : {Case{"nothing drawn", false}, Case{"a fill at the side", true}}) {
+    SCOPED_TRACE(c.name);
+    DibPtr dib(CCA_Dib::Create(256, 256, CA_DIB_ARGB32));
+    ASSERT_TRUE(dib);
+    for (uint32_t a = 0; a < 256; ++a) {
+      for (uint32_t v = 0; v < 256; ++v) {
+        dib->SetPixel(CCA_Point(int(v), int(a)), (a << 24) | (v << 16) | ((255 - v) << 8) | v);
       }
-      ASSERT_EQ(int(pixel >> 24), a);
-      ASSERT_LE(std::abs(int((pixel >> 16) & 0xFF) - c), allowed) << "a " << a << " c " << c;
-      ASSERT_LE(std::abs(int((pixel >> 8) & 0xFF) - (255 - c)), allowed) << "a " << a;
-      ASSERT_LE(std::abs(int(pixel & 0xFF) - c), allowed) << "a " << a << " c " << c;
+    }
+    DibPtr original(dib->Clone());
+    ASSERT_TRUE(original);
+    DevicePtr device(CA_CreateRasterDeviceOn(dib.get()));
+    ASSERT_TRUE(device);
+    dib.release();  // the device's now
+    if (c.fill) {
+      ASSERT_TRUE(device->FillPath(devicetest::RectPath(200, 0, 56, 256), CCA_Matrix(), 0x40102030u,
+                                   CA_FILL_NONZERO));
+    }
+    DibPtr back = devicetest::Take(*device);
+    ASSERT_TRUE(back);
+    for (int a = 0; a < 256; ++a) {
+      for (int v = 0; v < 200; ++v) {
+        ASSERT_EQ(At(*back, v, a), At(*original, v, a)) << "a " << a << " v " << v;
+      }
+      for (int v = 200; v < 256 && c.fill; ++v) {
+        const uint32_t pixel = At(*back, v, a);
+        const int alpha = a + (255 - a) * 0x40 / 255;
+        ASSERT_LE(std::abs(int(pixel >> 24) - alpha), 1) << "a " << a;
+      }
     }
   }
 }
