@@ -44,6 +44,10 @@ void OFD_LayoutTextCode(const CCA_WString& text, const std::vector<float>& delta
   float penX = x;
   float penY = y;
   int count = text.GetLength();
+  // Deltas along one axis only (vertical labels give DeltaY alone): the
+  // other axis has no offset at all rather than the font's advance.
+  const float stepX = deltaX.empty() && !deltaY.empty() ? 0.f : dirX;
+  const float stepY = deltaY.empty() && !deltaX.empty() ? 0.f : dirY;
   for (int i = 0; i < count; ++i) {
     OFD_Glyph glyph;
     glyph.code = text.GetAt(i);
@@ -51,10 +55,11 @@ void OFD_LayoutTextCode(const CCA_WString& text, const std::vector<float>& delta
     glyph.y = penY;
     glyphs.push_back(glyph);
     std::size_t index = static_cast<std::size_t>(i);
-    bool needAdvance = (index >= deltaX.size() && dirX != 0) || (index >= deltaY.size() && dirY != 0);
+    bool needAdvance =
+        (index >= deltaX.size() && stepX != 0) || (index >= deltaY.size() && stepY != 0);
     float step = needAdvance && advance ? advance(index, glyph.code) : 0.f;
-    penX += index < deltaX.size() ? deltaX[index] : step * dirX;
-    penY += index < deltaY.size() ? deltaY[index] : step * dirY;
+    penX += index < deltaX.size() ? deltaX[index] : step * stepX;
+    penY += index < deltaY.size() ? deltaY[index] : step * stepY;
   }
   x = penX;
   y = penY;

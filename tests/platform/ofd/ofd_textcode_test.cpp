@@ -81,4 +81,34 @@ TEST(OfdTextCode, ReadingDirectionSteersGlyphsWithoutDeltas) {
   EXPECT_FLOAT_EQ(glyphs[1].y, 6);
 }
 
+TEST(OfdTextCode, AnAxisWithoutDeltasStaysPut) {
+  auto advance = [](CA_WCHAR) { return 4.f; };
+  struct {
+    const char* what;
+    std::vector<float> deltaX, deltaY;
+    float dirX, dirY;
+    float expectX[3], expectY[3];
+  } cases[] = {
+      // A vertical label: DeltaY alone never moves along x.
+      {"DeltaY only", {}, {6, 6}, 1, 0, {0, 0, 0}, {0, 6, 12}},
+      {"DeltaY only, short", {}, {6}, 1, 0, {0, 0, 0}, {0, 6, 6}},
+      {"DeltaY only, read down", {}, {6}, 0, 1, {0, 0, 0}, {0, 6, 10}},
+      {"DeltaX only, read down", {5, 5}, {}, 0, 1, {0, 5, 10}, {0, 0, 0}},
+      {"DeltaX only, short", {5}, {}, 1, 0, {0, 5, 9}, {0, 0, 0}},
+      {"both, short", {5}, {2}, 1, 0, {0, 5, 9}, {0, 2, 2}},
+  };
+  for (const auto& c : cases) {
+    std::vector<OFD_Glyph> glyphs;
+    float x = 0;
+    float y = 0;
+    OFD_LayoutTextCode(CCA_WString(u"abc"), c.deltaX, c.deltaY, advance, x, y, glyphs, c.dirX,
+                       c.dirY);
+    ASSERT_EQ(glyphs.size(), 3u) << c.what;
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_FLOAT_EQ(glyphs[i].x, c.expectX[i]) << c.what << " glyph " << i;
+      EXPECT_FLOAT_EQ(glyphs[i].y, c.expectY[i]) << c.what << " glyph " << i;
+    }
+  }
+}
+
 }  // namespace
