@@ -20,11 +20,15 @@ class COFD_MultiMedia;
 class COFD_PageBlock;
 
 // The parsed drawing of a page: what the renderer walks. Coordinates are
-// millimetres. A unit's Boundary places its origin in the parent's space;
-// its CTM maps its own space into that boundary-origin space.
+// millimetres. A unit's Boundary places its origin (left, top) in the
+// parent's space; its CTM maps its own space into that boundary-origin space.
+// A Boundary written with a negative width or height keeps its origin where
+// written: right or bottom then lies before it, and the box covers the area
+// between.
 enum class OFD_UnitKind { kPath, kText, kImage, kBlock };
 
-// One <Clip>: the union of its areas, in the unit's boundary-origin space.
+// One <Clip>: the union of its areas, in the unit's boundary-origin space
+// (areas marked TransFlag already went through the unit's CTM).
 // Several clips of one unit intersect.
 struct OFD_Clip {
   CCA_Path path;  // already through the areas' CTMs

@@ -7,7 +7,7 @@
 #include "ofd/ofd_pathdata.h"
 
 void OFD_ReadUnitCommon(const pugi::xml_node& node, OFD_GraphicUnit& unit) {
-  OFD_ParseBox(OFD_Attr(node, "Boundary"), unit.boundary);
+  OFD_ParseBoundary(OFD_Attr(node, "Boundary"), unit.boundary);
   OFD_ParseMatrix(OFD_Attr(node, "CTM"), unit.ctm);
   if (OFD_HasAttr(node, "Alpha")) {
     float alpha = 255;
@@ -38,6 +38,10 @@ void OFD_ReadUnitCommon(const pugi::xml_node& node, OFD_GraphicUnit& unit) {
         }
       }
       shapeCtm.Contact(areaCtm);
+      // TransFlag: the area lies in the unit's own space, like its drawing.
+      const char* transFlag =
+          OFD_HasAttr(area, "TransFlag") ? OFD_Attr(area, "TransFlag") : OFD_Attr(clip, "TransFlag");
+      if (OFD_ParseBool(transFlag, false)) shapeCtm.Contact(unit.ctm);
       const std::vector<CCA_Path::Verb>& verbs = path.verbs();
       const std::vector<CCA_Path::Point>& points = path.points();
       std::size_t p = 0;
