@@ -14,7 +14,8 @@
 namespace {
 
 // The appearance of a signature's seal: one image unit filling the boundary,
-// whose picture comes from the renderer's seal-image parser.
+// whose picture comes from the renderer's seal-image parser, cut to the
+// StampAnnot's Clip when it has one.
 COFD_PageBlock* SealAppearance(COFD_Document::Impl& doc, COFD_Page* page,
                                const OFD_SignatureSeal& seal) {
   std::unique_ptr<COFD_PageBlock> block(new COFD_PageBlock);
@@ -25,6 +26,13 @@ COFD_PageBlock* SealAppearance(COFD_Document::Impl& doc, COFD_Page* page,
   image->boundary = CCA_GRect(0, 0, w, h);
   image->ctm = CCA_Matrix(w, 0, 0, h, 0, 0);
   image->multiply = true;
+  // A seal stamped across several pages shows on each only the slice its
+  // Clip names.
+  if (!seal.clip.IsRectNull()) {
+    OFD_Clip clip;
+    clip.path.AppendRect(seal.clip.left, seal.clip.top, seal.clip.Width(), seal.clip.Height());
+    image->clips.push_back(std::move(clip));
+  }
   image->sealMedia.reset(new COFD_MultiMedia(&doc, CCA_String(seal.signedValue.c_str()),
                                              CCA_String(seal.sealFile.c_str())));
   block->GetImpl()->units.push_back(std::move(image));

@@ -11,7 +11,9 @@ class COFD_PageBlock;
 // signature, the appearance holds one image object that fills the boundary
 // and refers to a seal medium (COFD_MultiMedia) whose first location is the
 // signature's SignedValue and whose second is its seal file, if named; the
-// renderer asks its seal-image parser for that picture. For a page
+// renderer asks its seal-image parser for that picture. When the annotation
+// has a clip rectangle, that image object is clipped to it (a seal stamped
+// across several pages shows on each page only its own slice). For a page
 // annotation of type Stamp, the appearance is the annotation's own drawing,
 // positioned relative to the boundary's top-left corner (its pictures are
 // drawn multiplied, like seal pictures). Stamp annotations with nothing to

@@ -101,7 +101,9 @@ TEST_F(RenderSignatureTest, RasterSealIsAskedForOnceAndCached) {
     DibPtr drawn = Render(varnel, &image, nullptr);
     ASSERT_NE(drawn, nullptr);
     EXPECT_TRUE(Blue(*drawn, 100, 120));
-    EXPECT_TRUE(Blue(*drawn, 62, 82));
+    EXPECT_TRUE(Blue(*drawn, 72, 92));
+    // The annotation's clip cuts the picture as well as round stamp text.
+    EXPECT_FALSE(Ink(*drawn, 62, 82));
     EXPECT_FALSE(Ink(*drawn, 50, 120));
   }
   EXPECT_EQ(plugin_.Count("First"), 1);
