@@ -119,6 +119,16 @@ void COFD_Page::Impl::LoadSeals() {
   }
 }
 
+void COFD_Page::Impl::LoadAnnotations(const OFD_ParseContext& context) {
+  COFD_Document::Impl* doc = document->GetImpl();
+  auto parts = doc->annotationParts.find(id);
+  if (parts == doc->annotationParts.end()) return;
+  for (const std::string& annotPart : parts->second) {
+    std::unique_ptr<OFD_XmlPart> annotXml = doc->pkg->LoadXml(annotPart);
+    if (annotXml) OFD_ReadPageAnnotations(context, annotXml->Root(), annotations);
+  }
+}
+
 bool COFD_Page::Impl::Parse() {
   if (parsed) return true;
   if (!xml) return false;
@@ -144,6 +154,7 @@ bool COFD_Page::Impl::Parse() {
     (zOrder == "Foreground" ? foreground : background).push_back(std::move(block));
   }
   body.push_back(OFD_ParseContent(context, OFD_Child(root, "Content")));
+  LoadAnnotations(context);
   // The units hold all they draw with; the parsed XML is not needed again.
   xml.reset();
   parsed = true;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ofd/ofd_imagecache.h"
+#include "ofd/ofd_pageannotation.h"
 #include "ofd/ofd_resources.h"
 #include "ofd/ofd_xmlpart.h"
 #include "platform/ca_object.h"
@@ -30,6 +31,8 @@ struct COFD_Page::Impl : public CCA_Object {
   std::vector<std::unique_ptr<COFD_PageBlock>> background;
   std::vector<std::unique_ptr<COFD_PageBlock>> body;
   std::vector<std::unique_ptr<COFD_PageBlock>> foreground;
+  // Drawn over the layers, in order (seal annotations are the host's).
+  std::vector<OFD_PageAnnotation> annotations;
   std::vector<std::unique_ptr<COFD_AnnotationSeal>> seals;
   bool parsed = false;
 
@@ -40,6 +43,8 @@ struct COFD_Page::Impl : public CCA_Object {
   void LoadPageRes(const pugi::xml_node& root, const std::string& contentPart);
   // Seal annotations from the document's signatures and Stamp annotations.
   void LoadSeals();
+  // The page's annotations other than seals, from its annotation parts.
+  void LoadAnnotations(const OFD_ParseContext& context);
   bool Parse();
 };
 

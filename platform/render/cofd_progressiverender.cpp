@@ -79,6 +79,14 @@ void COFD_ProgressiveRender::Impl::Collect(const COFD_RenderContext::Impl& conte
           roots.push_back(root);
         }
       }
+      const bool print = context.flag == 1;
+      for (const OFD_PageAnnotation& annotation : p->annotations) {
+        if (!(print ? annotation.print : annotation.view)) continue;
+        Root root;
+        root.block = annotation.block.get();
+        root.matrix = entry.matrix;
+        roots.push_back(root);
+      }
     } else if (entry.block) {
       Root root;
       root.block = entry.block;

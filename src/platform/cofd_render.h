@@ -20,16 +20,19 @@ typedef CCA_Dib* (*COFD_SealImageParser)(const COFD_MultiMedia* media, const CCA
 // What one render draws: pages and page blocks, each with its matrix.
 class CA_EXPORT COFD_RenderContext : public CCA_Object {
  public:
-  // `flag` 1 asks for print rendering, 0 for display; it is kept for the
-  // caller (GetFlag). Page contents draw the same either way: annotations
-  // are drawn only as the blocks a caller appends.
+  // `flag` 1 asks for print rendering, 0 for display (GetFlag). It decides
+  // which page annotations an appended page draws: those marked Print for
+  // print, those not marked NoView for display.
   explicit COFD_RenderContext(int flag);
   virtual ~COFD_RenderContext();
   COFD_RenderContext(const COFD_RenderContext&) = delete;
   COFD_RenderContext& operator=(const COFD_RenderContext&) = delete;
 
-  // Draws the page's contents (templates, layers) mapped by `matrix`
-  // (page millimetres to device). `flag` is accepted for the contract.
+  // Draws the page's contents (templates, layers), then its annotations
+  // other than seals in their order, mapped by `matrix` (page millimetres
+  // to device). Seal annotations (Stamp annotations, signatures) are left
+  // to the host, which draws them as blocks. `flag` is accepted for the
+  // contract.
   void AppendPage(COFD_Page* page, const CCA_Matrix* matrix, int flag);
   // Draws a block whose objects are positioned relative to the top-left
   // corner of `area` (page millimetres), clipped to `area`.
