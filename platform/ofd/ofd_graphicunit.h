@@ -22,9 +22,7 @@ class COFD_PageBlock;
 // The parsed drawing of a page: what the renderer walks. Coordinates are
 // millimetres. A unit's Boundary places its origin (left, top) in the
 // parent's space; its CTM maps its own space into that boundary-origin space.
-// A Boundary written with a negative width or height keeps its origin where
-// written: right or bottom then lies before it, and the box covers the area
-// between.
+// A Boundary written with a negative width or height is the area it spans.
 enum class OFD_UnitKind { kPath, kText, kImage, kBlock };
 
 // One <Clip>: the union of its areas, in the unit's boundary-origin space

@@ -39,23 +39,21 @@ bool OFD_ParseFloats(const char* text, std::vector<float>& values) {
   }
 }
 
-bool OFD_ParseBoundary(const char* text, CCA_GRect& rect) {
+static bool ReadBox(const char* text, bool negativeExtents, CCA_GRect& rect) {
   std::vector<float> values;
   if (!OFD_ParseFloats(text, values) || values.size() != 4) return false;
+  if (!negativeExtents && (values[2] < 0 || values[3] < 0)) return false;
   float right = values[0] + values[2];
   float bottom = values[1] + values[3];
   if (!std::isfinite(right) || !std::isfinite(bottom)) return false;
   rect = CCA_GRect(values[0], values[1], right, bottom);
+  rect.Normalize();
   return true;
 }
 
-bool OFD_ParseBox(const char* text, CCA_GRect& rect) {
-  CCA_GRect parsed;
-  if (!OFD_ParseBoundary(text, parsed)) return false;
-  if (parsed.right < parsed.left || parsed.bottom < parsed.top) return false;
-  rect = parsed;
-  return true;
-}
+bool OFD_ParseBoundary(const char* text, CCA_GRect& rect) { return ReadBox(text, true, rect); }
+
+bool OFD_ParseBox(const char* text, CCA_GRect& rect) { return ReadBox(text, false, rect); }
 
 bool OFD_ParseMatrix(const char* text, CCA_Matrix& matrix) {
   std::vector<float> values;

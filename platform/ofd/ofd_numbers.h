@@ -20,9 +20,8 @@ CA_EXPORT bool OFD_ParseFloats(const char* text, std::vector<float>& values);
 // numbers with non-negative width and height.
 CA_EXPORT bool OFD_ParseBox(const char* text, CCA_GRect& rect);
 // A graphic unit's Boundary "x y w h": as OFD_ParseBox, but a negative width
-// or height is kept (right < left, bottom < top). Producers write such boxes;
-// (x, y) stays the unit's origin and the box spans the same area as its
-// normalised form.
+// or height is taken as the area it spans (x + w to x), as producers who
+// write such boxes mean it; the normalised box's corner is the unit's origin.
 CA_EXPORT bool OFD_ParseBoundary(const char* text, CCA_GRect& rect);
 // "a b c d e f". False (matrix unchanged) unless six numbers.
 CA_EXPORT bool OFD_ParseMatrix(const char* text, CCA_Matrix& matrix);

@@ -49,11 +49,10 @@ void PaintText(ICA_Device* device, const OFD_TextUnit& unit, const CCA_Matrix& m
 // A picture placed larger than its boundary is cropped to it (how producers
 // crop); text and paths are not, since their boundaries are often loose.
 bool ClipToBoundary(ICA_Device* device, const OFD_GraphicUnit& unit, const CCA_Matrix& parent) {
-  CCA_GRect area = unit.boundary;
-  area.Normalize();
-  if (area.IsRectEmpty()) return false;
+  if (unit.boundary.IsRectEmpty()) return false;
   CCA_Path box;
-  box.AppendRect(area.left, area.top, area.Width(), area.Height());
+  box.AppendRect(unit.boundary.left, unit.boundary.top, unit.boundary.Width(),
+                 unit.boundary.Height());
   device->SaveState();
   device->ClipPath(box, parent, CA_FILL_NONZERO);
   return true;

@@ -30,6 +30,30 @@ TEST(OfdNumbers, Boxes) {
   }
 }
 
+TEST(OfdNumbers, BoundariesWithNegativeExtentsSpanTheirArea) {
+  struct {
+    const char* text;
+    bool ok;
+    CCA_GRect expected;
+  } cases[] = {
+      {"10 20 30 40", true, CCA_GRect(10, 20, 40, 60)},
+      {"40 20 -30 40", true, CCA_GRect(10, 20, 40, 60)},
+      {"10 60 30 -40", true, CCA_GRect(10, 20, 40, 60)},
+      {"40 60 -30 -40", true, CCA_GRect(10, 20, 40, 60)},
+      {"-3e38 0 -3e38 1", false, CCA_GRect()},  // the left edge overflows
+      {"10 20 -30", false, CCA_GRect()},
+  };
+  for (const auto& c : cases) {
+    CCA_GRect rect(7, 7, 7, 7);
+    EXPECT_EQ(OFD_ParseBoundary(c.text, rect), c.ok) << c.text;
+    CCA_GRect want = c.ok ? c.expected : CCA_GRect(7, 7, 7, 7);
+    EXPECT_FLOAT_EQ(rect.left, want.left) << c.text;
+    EXPECT_FLOAT_EQ(rect.top, want.top) << c.text;
+    EXPECT_FLOAT_EQ(rect.right, want.right) << c.text;
+    EXPECT_FLOAT_EQ(rect.bottom, want.bottom) << c.text;
+  }
+}
+
 TEST(OfdNumbers, MatricesIdsAndFlags) {
   CCA_Matrix m;
   EXPECT_TRUE(OFD_ParseMatrix("2 0 0 3 4 5", m));

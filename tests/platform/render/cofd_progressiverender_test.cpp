@@ -14,11 +14,13 @@
 
 namespace {
 
+using rendertest::CountInk;
 using rendertest::MaxDifference;
 using rendertest::Near;
 using rendertest::Options;
 using rendertest::PagePackage;
 using rendertest::RenderPage;
+using rendertest::SolidPng;
 
 std::string Square(const std::string& box, const std::string& color, const std::string& extra = "") {
   return "<ofd:PathObject ID=\"1\" Boundary=\"" + box + "\" Fill=\"true\" Stroke=\"false\"" +
@@ -41,16 +43,6 @@ class CofdProgressiveRender : public testing::Test {
   void SetUp() override { CCA_Context::Create(); }
   void TearDown() override { CCA_Context::Destroy(); }
 };
-
-int CountInk(const CCA_Dib& dib, int left, int top, int right, int bottom) {
-  int ink = 0;
-  for (int y = top; y < bottom; ++y) {
-    for (int x = left; x < right; ++x) {
-      if (((dib.GetPixel(CCA_Point(x, y)) >> 8) & 0xFF) < 128) ++ink;
-    }
-  }
-  return ink;
-}
 
 TEST_F(CofdProgressiveRender, DrawsPathsAndText) {
   ofdtest::Loaded loaded(PagePackage(Square("5 5 10 10", "255 0 0") + kRing + kText));
@@ -214,6 +206,99 @@ TEST_F(CofdProgressiveRender, ShadingsAreSampledThroughThePath) {
   EXPECT_TRUE(Near(dib->GetPixel(CCA_Point(200, 300)), 0xFFFF0000u, 16));
   EXPECT_TRUE(Near(dib->GetPixel(CCA_Point(250, 300)), 0xFF800080u, 24));
   EXPECT_TRUE(Near(dib->GetPixel(CCA_Point(60, 210)), 0xFFFFFFFFu));  // past the end circle
+}
+
+// Where a feature puts ink on a 40 mm page drawn at 10 px/mm, and a box
+// (device pixels) where it must put none.
+struct InkCase {
+  const char* what;
+  std::string objects;
+  int ink[4];
+  int empty[4];
+};
+
+void ExpectInk(const InkCase& c, const std::string& res = "",
+               const ofdtest::Entries& extra = ofdtest::Entries()) {
+  SCOPED_TRACE(c.what);
+  ofdtest::Entries entries = PagePackage(c.objects, 40, 40, res);
+  entries.insert(entries.end(), extra.begin(), extra.end());
+  ofdtest::Loaded loaded(entries);
+  COFD_Page* page = loaded.Page(0);
+  ASSERT_NE(page, nullptr);
+  std::unique_ptr<CCA_Dib> dib = RenderPage(page, 10, Options());
+  ASSERT_NE(dib, nullptr);
+  const int* in = c.ink;
+  const int* out = c.empty;
+  int area = (in[2] - in[0]) * (in[3] - in[1]);
+  EXPECT_GT(CountInk(*dib, in[0], in[1], in[2], in[3]), area / 10);
+  EXPECT_EQ(CountInk(*dib, out[0], out[1], out[2], out[3]), 0);
+}
+
+const char kRedPicture[] =
+    "<ofd:MultiMedias><ofd:MultiMedia ID=\"30\" Type=\"Image\"><ofd:MediaFile>red.png"
+    "</ofd:MediaFile></ofd:MultiMedia></ofd:MultiMedias>";
+
+ofdtest::Entries RedPictureFile() { return {{"Doc_0/Res/red.png", SolidPng(0xFFFF0000u)}}; }
+
+TEST_F(CofdProgressiveRender, NegativeBoundariesSpanTheirArea) {
+  const InkCase cases[] = {
+      // Spans 10..30 mm; the square is its first half.
+      {"path, negative width",
+       "<ofd:PathObject ID=\"1\" Boundary=\"30 5 -20 10\" Fill=\"true\" Stroke=\"false\">"
+       "<ofd:AbbreviatedData>M 0 0 L 10 0 L 10 10 L 0 10 C</ofd:AbbreviatedData></ofd:PathObject>",
+       {105, 55, 195, 145},
+       {0, 0, 95, 400}},
+      // An amount column: spans 5..35 x 20..30 mm, text from its left edge.
+      {"text, negative width and height",
+       "<ofd:TextObject ID=\"1\" Boundary=\"35 30 -30 -10\" Font=\"99\" Size=\"8\">"
+       "<ofd:TextCode X=\"0\" Y=\"8\">国</ofd:TextCode></ofd:TextObject>",
+       {50, 200, 130, 280},
+       {140, 0, 400, 400}},
+      // Spans and shows 10..30 mm.
+      {"picture, negative width and height",
+       "<ofd:ImageObject ID=\"1\" Boundary=\"30 30 -20 -20\" CTM=\"20 0 0 20 0 0\" "
+       "ResourceID=\"30\"/>",
+       {105, 105, 295, 295},
+       {0, 0, 95, 400}},
+  };
+  for (const InkCase& c : cases) ExpectInk(c, kRedPicture, RedPictureFile());
+}
+
+TEST_F(CofdProgressiveRender, TransFlagClipsLieInTheObjectsOwnSpace) {
+  // A picture filling the page through its CTM, clipped to the left half of
+  // its own unit square.
+  auto picture = [](const std::string& clipAttr, const std::string& areaAttr) {
+    return "<ofd:ImageObject ID=\"1\" Boundary=\"0 0 40 40\" CTM=\"40 0 0 40 0 0\" "
+           "ResourceID=\"30\"><ofd:Clips><ofd:Clip" + clipAttr + "><ofd:Area" + areaAttr +
+           "><ofd:Path><ofd:AbbreviatedData>M 0 0 L 0.5 0 L 0.5 1 L 0 1 C"
+           "</ofd:AbbreviatedData></ofd:Path></ofd:Area></ofd:Clip></ofd:Clips></ofd:ImageObject>";
+  };
+  const InkCase cases[] = {
+      {"on the area", picture("", " TransFlag=\"true\""), {10, 10, 190, 390}, {210, 0, 400, 400}},
+      {"on the clip", picture(" TransFlag=\"true\"", ""), {10, 10, 190, 390}, {210, 0, 400, 400}},
+      // Without it the area is in millimetres: half a millimetre wide.
+      {"absent", picture("", ""), {0, 0, 5, 10}, {10, 0, 400, 400}},
+      {"false", picture("", " TransFlag=\"false\""), {0, 0, 5, 10}, {10, 0, 400, 400}},
+  };
+  for (const InkCase& c : cases) ExpectInk(c, kRedPicture, RedPictureFile());
+}
+
+TEST_F(CofdProgressiveRender, VerticalTextStaysInItsColumn) {
+  const InkCase cases[] = {
+      // DeltaY alone: three glyphs under each other at x = 5 mm.
+      {"DeltaY only",
+       "<ofd:TextObject ID=\"1\" Boundary=\"5 2 10 36\" Font=\"99\" Size=\"8\">"
+       "<ofd:TextCode X=\"0\" Y=\"8\" DeltaY=\"12 12\">国国国</ofd:TextCode></ofd:TextObject>",
+       {50, 260, 130, 340},
+       {140, 0, 400, 400}},
+      // ReadDirection 90 with no deltas reads downwards by the advance.
+      {"ReadDirection 90",
+       "<ofd:TextObject ID=\"1\" Boundary=\"5 2 10 36\" Font=\"99\" Size=\"8\" "
+       "ReadDirection=\"90\"><ofd:TextCode X=\"0\" Y=\"8\">国国国</ofd:TextCode></ofd:TextObject>",
+       {50, 200, 130, 260},
+       {140, 0, 400, 400}},
+  };
+  for (const InkCase& c : cases) ExpectInk(c);
 }
 
 TEST_F(CofdProgressiveRender, UnstartedAndEmptyRenders) {

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/cca_binarybuf.h"
 #include "platform/cofd_page.h"
 #include "platform/ica_device.h"
 
@@ -30,7 +31,7 @@ std::unique_ptr<CCA_Dib> RenderPage(COFD_Page* page, float scale, const Options&
       CA_CreateRasterDevice(w, h, CA_DIB_ARGB32, options.background, nullptr));
   if (!device) return nullptr;
   CCA_Matrix matrix(scale, 0, 0, scale, 0, 0);
-  COFD_RenderContext context(0);
+  COFD_RenderContext context(options.contextFlag);
   context.AppendPage(page, &matrix, 1);
   if (options.clipToPage) OFD_ClipPageArea(device.get(), page, &matrix);
   COFD_ProgressiveRender render(page, CA_CreateRasterDevice, nullptr, 0, 0, 0);
@@ -41,6 +42,25 @@ std::unique_ptr<CCA_Dib> RenderPage(COFD_Page* page, float scale, const Options&
   while (render.Continue()) ++count;
   if (calls) *calls = count;
   return std::unique_ptr<CCA_Dib>(device->TakeBitmap());
+}
+
+std::string SolidPng(uint32_t argb, int w, int h) {
+  std::unique_ptr<CCA_Dib> dib(CCA_Dib::Create(w, h, CA_DIB_ARGB32));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) dib->SetPixel(CCA_Point(x, y), argb);
+  CCA_BinaryBuf png;
+  if (!CA_EncodePng(dib.get(), png)) return std::string();
+  return std::string(reinterpret_cast<const char*>(png.GetBuffer()), png.GetSize());
+}
+
+int CountInk(const CCA_Dib& dib, int left, int top, int right, int bottom) {
+  int ink = 0;
+  for (int y = top; y < bottom; ++y) {
+    for (int x = left; x < right; ++x) {
+      if (((dib.GetPixel(CCA_Point(x, y)) >> 8) & 0xFF) < 128) ++ink;
+    }
+  }
+  return ink;
 }
 
 int MaxDifference(const CCA_Dib& a, const CCA_Dib& b) {

@@ -22,6 +22,7 @@ struct Options {
   void* parserContext = nullptr;
   uint32_t background = 0xFFFFFFFFu;
   bool clipToPage = true;
+  int contextFlag = 0;  // the render context's: 1 print, 0 display
 };
 
 // Renders the page at `scale` pixels per millimetre onto a new raster
@@ -33,6 +34,13 @@ std::unique_ptr<CCA_Dib> RenderPage(COFD_Page* page, float scale, const Options&
 // Largest difference of any channel between two bitmaps of one size; 256
 // when the sizes differ.
 int MaxDifference(const CCA_Dib& a, const CCA_Dib& b);
+
+// PNG bytes of a `w` x `h` picture of one colour.
+std::string SolidPng(uint32_t argb, int w = 4, int h = 4);
+
+// Pixels in the box [left, right) x [top, bottom) darker than mid-grey in
+// their green channel.
+int CountInk(const CCA_Dib& dib, int left, int top, int right, int bottom);
 
 // Whether the channels of `argb` are within `tolerance` of `expected`.
 bool Near(uint32_t argb, uint32_t expected, int tolerance = 8);
