@@ -142,6 +142,68 @@ TEST(OfdSealPicture, StampAnnotationPictureIsMultipliedToo) {
   EXPECT_TRUE(Near(dib->GetPixel(CCA_Point(1180, 1100)), 0xFF4080FFu));
 }
 
+// One seal stamped across the edge between two 40 mm pages: on each page a
+// StampAnnot whose Clip keeps that page's half of the 40 mm picture.
+ofdtest::Entries RidingSealPackage() {
+  std::string content = ofdtest::PageXml(
+      "", "<ofd:Area><ofd:PhysicalBox>0 0 40 40</ofd:PhysicalBox></ofd:Area>");
+  return {
+      {"OFD.xml", ofdtest::OfdXml("Doc_0/Document.xml", "Doc_0/Signs/Signatures.xml")},
+      {"Doc_0/Document.xml",
+       ofdtest::DocumentXml({"Pages/Page_0/Content.xml", "Pages/Page_1/Content.xml"})},
+      {"Doc_0/Pages/Page_0/Content.xml", content},
+      {"Doc_0/Pages/Page_1/Content.xml", content},
+      {"Doc_0/Signs/Signatures.xml",
+       "<ofd:Signatures xmlns:ofd=\"http://www.ofdspec.org/2016\">"
+       "<ofd:Signature ID=\"1\" BaseLoc=\"Sign_0/Signature.xml\"/></ofd:Signatures>"},
+      {"Doc_0/Signs/Sign_0/Signature.xml",
+       "<ofd:Signature xmlns:ofd=\"http://www.ofdspec.org/2016\"><ofd:SignedInfo>"
+       "<ofd:StampAnnot ID=\"1\" PageRef=\"1\" Boundary=\"20 0 40 40\" Clip=\"0 0 20 40\"/>"
+       "<ofd:StampAnnot ID=\"2\" PageRef=\"2\" Boundary=\"-20 0 40 40\" Clip=\"20 0 20 40\"/>"
+       "</ofd:SignedInfo><ofd:SignedValue>SignedValue.dat</ofd:SignedValue></ofd:Signature>"},
+      {"Doc_0/Signs/Sign_0/SignedValue.dat", "seal data"},
+  };
+}
+
+TEST(OfdSealPicture, RidingSealShowsOnlyEachPagesSlice) {
+  ofdtest::Loaded loaded(RidingSealPackage());
+  // The picture's black middle third spans 13.3 to 26.7 mm of the seal:
+  // page 1 shows its left part at 33.3 to 40 mm, page 2 its right part at
+  // 0 to 6.7 mm, and neither shows the other's.
+  struct {
+    int index;
+    int inkX;
+    int emptyLeft, emptyRight;  // device pixels that keep the page's blue
+  } pages[] = {{0, 370, 400, 1000}, {1, 30, -200, 0}};
+  for (const auto& p : pages) {
+    SCOPED_TRACE(p.index);
+    COFD_Page* page = loaded.Page(p.index);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->GetSealAnnotationCount(), 1);
+    ParserLog log;
+    // Drawn 200 pixels to the right, so that page 2's hidden slice would
+    // land on the device.
+    std::unique_ptr<ICA_Device> device(
+        CA_CreateRasterDevice(1300, 600, CA_DIB_ARGB32, 0xFF4080FFu, nullptr));
+    COFD_AnnotationSeal* seal = page->GetSealAnnotation(0);
+    CCA_Matrix matrix(10, 0, 0, 10, 200, 0);
+    CCA_GRect boundary = seal->GetBoundary();
+    COFD_RenderContext context(0);
+    context.AppendPageBlock(seal->GetAppearance(), &matrix, &boundary);
+    COFD_ProgressiveRender render(page, CA_CreateRasterDevice, nullptr, 0, 0, 0);
+    render.SetSealImageParser(WhiteSeal, &log);
+    render.StartRender(&context, device.get());
+    while (render.Continue()) {
+    }
+    std::unique_ptr<CCA_Dib> dib(device->TakeBitmap());
+    EXPECT_TRUE(Near(dib->GetPixel(CCA_Point(200 + p.inkX, 200)), 0xFF000000u));
+    for (int x = 200 + p.emptyLeft; x < 200 + p.emptyRight; x += 5) {
+      uint32_t pixel = dib->GetPixel(CCA_Point(x, 200));
+      ASSERT_TRUE(Near(pixel, 0xFF4080FFu)) << "x " << x << std::hex << " " << pixel;
+    }
+  }
+}
+
 TEST(OfdSealPicture, WantedSizeIsTheCoveredBoxRoundedUp) {
   struct {
     CCA_Matrix matrix;
