@@ -316,6 +316,27 @@ TEST(OfdSeals, StampAnnotationIsASealAnnotation) {
   EXPECT_EQ(ofdtest::PixelAt(*r.bitmap, 2, 75, 75), ofdtest::kBackground);
 }
 
+// A seal stamped across the right edges of two pages: each page's
+// StampAnnot shows its own half at 80..100 mm and nothing of the other.
+TEST(OfdSeals, RidingSealShowsOnlyItsSliceOnEachPage) {
+  auto file = OfdFile::Fixture("riding-seal.ofd");
+  ASSERT_NE(file->document(), nullptr);
+  for (int index : {0, 1}) {
+    SCOPED_TRACE(index);
+    auto page = file->Page(index);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->GetSealAnnotationCount(), 1);
+    COFD_AnnotationSeal* seal = page->GetSealAnnotation(0);
+    ParserLog log;
+    ofdtest::RenderResult r =
+        ofdtest::RenderAnnotation(page.get(), seal, 200, 200, RecordingParser, &log);
+    ASSERT_NE(r.bitmap, nullptr);
+    EXPECT_EQ(log.calls, 1);
+    EXPECT_TRUE(ofdtest::IsBlue(ofdtest::PixelAt(*r.bitmap, 2, 90, 50)));
+    EXPECT_EQ(ofdtest::CountPixels(*r.bitmap, 2, 0, 0, 79.5, 100, ofdtest::IsInk), 0);
+  }
+}
+
 // Top half black, bottom half white, all opaque: a raster seal on white paper.
 CCA_Dib* BlackOverWhiteParser(const COFD_MultiMedia*, const CCA_Size&, void*) {
   CCA_Dib* dib = CCA_Dib::Create(40, 40, CA_DIB_ARGB32);

@@ -396,6 +396,61 @@ TEST(OfdRender, ContinueWithoutStartDoesNothing) {
   EXPECT_EQ(render.Continue(), 0);
 }
 
+// Features of published documents, each where a viewer must put ink: boxes
+// with negative extents, a clip in the object's own space, vertical text and
+// page annotations with their display flags.
+TEST(OfdRender, BoxesClipsVerticalTextAndAnnotations) {
+  struct Point {
+    const char* what;
+    double x, y;
+    uint32_t argb;
+  };
+  const uint32_t red = 0xFFFF0000, blue = 0xFF0000FF, black = 0xFF000000;
+  const struct {
+    const char* fixture;
+    std::vector<Point> points;
+  } cases[] = {
+      {"unit-boxes.ofd",
+       {{"negative width: the path at the box's corner", 15, 10, red},
+        {"negative width: nothing at the written x", 45, 10, kBackground},
+        {"negative box: the text at the box's corner", 55, 12, black},
+        {"negative box: nothing past the written corner", 95, 37, kBackground},
+        {"negative box: the picture", 20, 60, blue},
+        {"TransFlag clip keeps the picture's left half", 60, 55, blue},
+        {"TransFlag clip drops its right half", 80, 55, kBackground},
+        {"vertical text, 1st glyph", 8, 75, black},
+        {"vertical text, 2nd glyph", 8, 83, black},
+        {"vertical text, 3rd glyph", 8, 91, black},
+        {"vertical text, no x advance", 14, 83, kBackground},
+        {"vertical text, no x advance", 20, 91, kBackground}}},
+      {"page-annotations.ofd",
+       {{"content under the annotations", 15, 15, red},
+        {"a watermark over the content", 25, 25, blue},
+        {"NoView: not on display", 75, 25, kBackground},
+        {"Print false: still on display", 75, 75, blue},
+        {"Visible false", 25, 75, kBackground}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    Parsed p = ParsedPage(c.fixture);
+    ASSERT_NE(p.page, nullptr);
+    ofdtest::RenderResult r = ofdtest::RenderPage(p.page.get(), 200, 200);
+    ASSERT_NE(r.bitmap, nullptr);
+    for (const Point& pt : c.points) {
+      uint32_t px = PixelAt(*r.bitmap, 2, pt.x, pt.y);
+      EXPECT_TRUE(Near(px, pt.argb, 0)) << pt.what << " at " << pt.x << "," << pt.y << ": "
+                                        << std::hex << px << " not " << pt.argb;
+    }
+    if (std::string(c.fixture) == "page-annotations.ofd") {
+      // The watermark's text: translucent ink, never solid.
+      auto solid = [](uint32_t px) { return ofdtest::Alpha(px) > 150; };
+      auto tinted = [](uint32_t px) { return ofdtest::Alpha(px) > 40; };
+      EXPECT_GT(ofdtest::CountPixels(*r.bitmap, 2, 45, 35, 75, 58, tinted), 40);
+      EXPECT_EQ(ofdtest::CountPixels(*r.bitmap, 2, 45, 35, 75, 58, solid), 0);
+    }
+  }
+}
+
 // An A4 page with CJK and Latin text, rules and a picture draws all of them.
 TEST(OfdRender, A4PageAt50Dpi) {
   Parsed p = ParsedPage("a4-page.ofd");
