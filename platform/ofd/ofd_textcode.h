@@ -31,9 +31,9 @@ CA_EXPORT bool OFD_ParseDeltas(const char* text, std::vector<float>& deltas,
 // by the next DeltaX and DeltaY; past the given deltas it moves by `advance`
 // of the glyph before it along the reading direction (dirX, dirY), a unit
 // vector (ReadDirection 0 is (1, 0), 90 is (0, 1)). When only one of the
-// two delta lists is given, the other axis does not move at all. `x` and `y` come back
-// as the point after the last glyph, where a following TextCode without X
-// or Y continues.
+// two delta lists is given, the other axis does not move at all. `x` and
+// `y` come back as the point after the last glyph, where a following
+// TextCode without X or Y continues.
 CA_EXPORT void OFD_LayoutTextCode(const CCA_WString& text, const std::vector<float>& deltaX,
                                   const std::vector<float>& deltaY,
                                   const std::function<float(CA_WCHAR)>& advance, float& x,
