@@ -20,6 +20,19 @@ std::string ReadWhole(ICA_StreamReader* stream) {
   return bytes;
 }
 
+// Renders on several threads share the host's plug-in: the hook is written
+// once, by whichever comes first, and only read after that, so that the
+// plug-in's own plain reads never meet a write.
+void LendImageCheck(CRF_OESPlugin& plugin) {
+  using Check = bool (*)(unsigned char*, int);
+  Check lent = &IsRasterPicture;
+  Check seen = __atomic_load_n(&plugin.imageCheck, __ATOMIC_ACQUIRE);
+  while (seen != lent &&
+         !__atomic_compare_exchange_n(&plugin.imageCheck, &seen, lent, false, __ATOMIC_ACQ_REL,
+                                      __ATOMIC_ACQUIRE)) {
+  }
+}
+
 }  // namespace
 
 bool IsRasterPicture(unsigned char* data, int length) {
@@ -41,7 +54,7 @@ bool RequestSealPicture(ICA_StreamReader* secondStream, ICA_StreamReader* firstS
   if (!plugin) return false;
   std::string second = ReadWhole(secondStream);
   std::string first = ReadWhole(firstStream);
-  plugin->imageCheck = &IsRasterPicture;
+  LendImageCheck(*plugin);
 
   int spare1 = 0;
   int spare2 = 0;
