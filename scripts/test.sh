@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds varnel and runs every test: a g++ build, then a clang build with
-# AddressSanitizer and UndefinedBehaviorSanitizer, then the layout checks and
-# a short run of each fuzz target. Set VARNEL_QUICK=1 for the g++ pass only.
+# AddressSanitizer and UndefinedBehaviorSanitizer, a clang build with
+# ThreadSanitizer, then the layout checks and a short run of each fuzz
+# target. Set VARNEL_QUICK=1 for the g++ pass only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -17,6 +18,14 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVARNEL_SANITIZE=ON 
       -DVARNEL_BUILD_BENCH=OFF -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang
 cmake --build build-asan -j "$jobs"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+   ctest --output-on-failure -j "$jobs" --timeout 900)
+
+# ThreadSanitizer: the stress test of one document on many threads among the
+# rest. Suppressions cover only system libraries built without it.
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNEL_TSAN=ON \
+      -DVARNEL_BUILD_BENCH=OFF -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang
+cmake --build build-tsan -j "$jobs"
+(cd build-tsan && TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/../tests/support/tsan.supp" \
    ctest --output-on-failure -j "$jobs" --timeout 900)
 
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNEL_FUZZ=ON \

@@ -39,7 +39,8 @@ Document Find(const std::string& name) {
   if (name == "features") {
     return {"features", testsupport::SourcePath("fuzz/corpus/ofd/features.ofd"), 96};
   }
-  return {"sample", testsupport::SamplesPath("documents/" + name + ".ofd"), 48};
+  const std::string published = name.substr(name.find('_') + 1);
+  return {"published", testsupport::SamplesPath("documents/" + published + ".ofd"), 48};
 }
 
 // What a viewer asks of the seal layer: the options of one test case.
@@ -197,7 +198,7 @@ TEST_P(ConcurrentPagesTest, EveryPageOnEightThreadsMatchesOneThread) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents, ConcurrentPagesTest,
-                         testing::Values("sealed_pages", "features", "999", "v4signed"),
+                         testing::Values("sealed_pages", "features", "published_999", "published_v4signed"),
                          [](const testing::TestParamInfo<const char*>& info) {
                            return std::string(info.param);
                          });
