@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libfreetype-dev libfontconfig-dev libcairo2-dev
-  libpng-dev libjpeg62-turbo-dev libgif-dev libtiff-dev
+  libpng-dev libjpeg62-turbo-dev libgif-dev libtiff-dev libjbig2dec0-dev
   libzip-dev zlib1g-dev libpugixml-dev libssl-dev
   # Only for the blur benchmark's comparison; the build does without it.
   libvips-dev

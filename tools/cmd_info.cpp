@@ -30,6 +30,7 @@ const char* FormatName(int format) {
     case CA_IMAGE_PNG: return "PNG";
     case CA_IMAGE_GIF: return "GIF";
     case CA_IMAGE_TIFF: return "TIFF";
+    case CA_IMAGE_JBIG2: return "JBIG2";
     default: return "unknown";
   }
 }

@@ -19,6 +19,7 @@ int SniffFormat(const unsigned char* data, std::size_t size) {
                     std::memcmp(data, "II+\0", 4) == 0 || std::memcmp(data, "MM\0+", 4) == 0)) {
     return CA_IMAGE_TIFF;
   }
+  if (IsJbig2File(data, size)) return CA_IMAGE_JBIG2;
   // "BM" alone is too common a start for text; the info header size must
   // also be one of the known ones.
   if (size >= 18 && data[0] == 'B' && data[1] == 'M') {
@@ -64,6 +65,9 @@ CCA_Dib* CA_LoadBitmapFromStream(ICA_StreamReader* reader, int format, const CCA
       break;
     case CA_IMAGE_TIFF:
       dib = image_decoders::DecodeTiff(data, size);
+      break;
+    case CA_IMAGE_JBIG2:
+      dib = image_decoders::DecodeJbig2(data, size);
       break;
     default:
       return nullptr;

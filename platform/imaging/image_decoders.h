@@ -22,6 +22,12 @@ DibPtr DecodeGif(const unsigned char* data, std::size_t size);
 DibPtr DecodeBmp(const unsigned char* data, std::size_t size);
 // First directory only.
 DibPtr DecodeTiff(const unsigned char* data, std::size_t size);
+// The first page of a JBIG2 file, or of an embedded stream (segments
+// without the file header, global segments included, the end-of-page
+// segment optional), black on opaque white.
+DibPtr DecodeJbig2(const unsigned char* data, std::size_t size);
+// Whether the data starts with the JBIG2 file header.
+bool IsJbig2File(const unsigned char* data, std::size_t size);
 
 // True when width x height fits the bitmap limits.
 inline bool FitsLimits(int64_t width, int64_t height) {

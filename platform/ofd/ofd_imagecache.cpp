@@ -1,9 +1,29 @@
 #include "ofd/ofd_imagecache.h"
 
+#include <string>
 #include <vector>
 
 #include "ofd/ofd_resources.h"
 #include "platform/ica_streamreader.h"
+
+namespace {
+
+bool IsJbig2Name(const std::string& format) {
+  std::string upper;
+  for (char c : format) upper += (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+  return upper == "JBIG2" || upper == "GBIG2";
+}
+
+// JBIG2 embedded streams have no signature to sniff: only the declared
+// format tells them apart. A recognised signature wins over the declaration.
+int FormatOf(ICA_StreamReader* reader, const OFD_MediaRes& media) {
+  if (IsJbig2Name(media.format) && CA_GetImageFormat(reader) == CA_IMAGE_UNKNOWN) {
+    return CA_IMAGE_JBIG2;
+  }
+  return CA_IMAGE_UNKNOWN;
+}
+
+}  // namespace
 
 const CCA_Dib* OFD_ImageCache::Get(const COFD_Package::Impl& package, const OFD_MediaRes* media) {
   if (!media || media->part.empty()) return nullptr;
@@ -16,7 +36,8 @@ const CCA_Dib* OFD_ImageCache::Get(const COFD_Package::Impl& package, const OFD_
     ICA_StreamReader* reader =
         ICA_StreamReader::CreateMemoryStreamReader(bytes.data(), bytes.size(), 0);
     if (reader) {
-      picture.reset(CA_LoadBitmapFromStream(reader, 0, nullptr, nullptr, nullptr));
+      picture.reset(CA_LoadBitmapFromStream(reader, FormatOf(reader, *media),
+                                            nullptr, nullptr, nullptr));
       reader->Release();
       // The device draws ARGB32 best; converting once here spares every draw.
       if (picture && picture->GetFormat() != CA_DIB_ARGB32) {

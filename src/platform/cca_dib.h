@@ -95,6 +95,7 @@ enum CA_ImageFormat : int {
   CA_IMAGE_PNG = 3,
   CA_IMAGE_GIF = 4,
   CA_IMAGE_TIFF = 5,
+  CA_IMAGE_JBIG2 = 6,
 };
 
 // Sniffs the stream's first bytes from its start; 0 = no raster format. The
@@ -104,7 +105,9 @@ CA_EXPORT int CA_GetImageFormat(ICA_StreamReader* reader);
 // Decodes the stream (format 0: detect) into a new bitmap at the picture's own
 // size: indexed PNG, GIF and BMP stay CA_DIB_INDEXED8 with their transparency
 // in the palette; everything else becomes CA_DIB_ARGB32 (TIFF too, whatever
-// its layout: its first directory only), JPEG CA_DIB_RGB24.
+// its layout: its first directory only), JPEG CA_DIB_RGB24. JBIG2 (a file,
+// or with CA_IMAGE_JBIG2 given also an embedded stream without the file
+// header) becomes CA_DIB_ARGB32, black on opaque white, its first page.
 // `wantedSize` and `area` are accepted for the contract and ignored; when
 // `detectedFormat` is given it receives the CA_ImageFormat of a decoded
 // picture (left alone on failure). A given `format` is used as is, without

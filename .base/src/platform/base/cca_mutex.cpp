@@ -1,0 +1,3 @@
+#include "platform/cca_mutex.h"
+
+CCA_MutexObject::~CCA_MutexObject() = default;

@@ -1,0 +1,397 @@
+#include "device/cca_rasterdevice.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <new>
+#include <utility>
+
+#include "device/cairo_matrix.h"
+#include "device/cairo_path.h"
+#include "device/cairo_source.h"
+#include "device/glyph_outline.h"
+#include "device/premultiply.h"
+#include "font/ca_font_internal.h"
+#include "platform/cca_font.h"
+
+namespace {
+
+void SetSourceColor(cairo_t* cr, uint32_t argb) {
+  cairo_set_source_rgba(cr, ((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0,
+                        (argb & 0xFF) / 255.0, (argb >> 24) / 255.0);
+}
+
+cairo_fill_rule_t ToCairo(CA_FillRule rule) {
+  return rule == CA_FILL_EVENODD ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING;
+}
+
+cairo_fill_rule_t ToCairo(CA_GlyphFill fill) {
+  return fill == CA_GlyphFill::kEvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING;
+}
+
+cairo_line_cap_t ToCairo(CA_LineCap cap) {
+  switch (cap) {
+    case CA_CAP_ROUND:
+      return CAIRO_LINE_CAP_ROUND;
+    case CA_CAP_SQUARE:
+      return CAIRO_LINE_CAP_SQUARE;
+    default:
+      return CAIRO_LINE_CAP_BUTT;
+  }
+}
+
+cairo_line_join_t ToCairo(CA_LineJoin join) {
+  switch (join) {
+    case CA_JOIN_ROUND:
+      return CAIRO_LINE_JOIN_ROUND;
+    case CA_JOIN_BEVEL:
+      return CAIRO_LINE_JOIN_BEVEL;
+    default:
+      return CAIRO_LINE_JOIN_MITER;
+  }
+}
+
+bool IsValidStyle(const CA_StrokeStyle& style) {
+  if (!std::isfinite(style.width) || style.width < 0) return false;
+  if (!std::isfinite(style.miterLimit) || !std::isfinite(style.dashOffset)) return false;
+  if (style.dashes.size() > INT_MAX) return false;
+  for (float dash : style.dashes) {
+    if (!std::isfinite(dash) || dash < 0) return false;
+  }
+  return true;
+}
+
+bool IsFinite(const CCA_GRect& rect) {
+  return std::isfinite(rect.left) && std::isfinite(rect.top) && std::isfinite(rect.right) &&
+         std::isfinite(rect.bottom);
+}
+
+cairo_matrix_t IdentityMatrix() {
+  cairo_matrix_t identity;
+  cairo_matrix_init_identity(&identity);
+  return identity;
+}
+
+uint32_t* Row(CCA_Dib& dib, int y) { return reinterpret_cast<uint32_t*>(dib.GetScanline(y)); }
+
+}  // namespace
+
+CCA_RasterDevice::CCA_RasterDevice(std::unique_ptr<CCA_Dib> bitmap, CA_CairoSurfacePtr surface,
+                                   CA_CairoPtr cr, uint32_t clearRgb)
+    : bitmap_(std::move(bitmap)),
+      surface_(std::move(surface)),
+      cr_(std::move(cr)),
+      width_(static_cast<unsigned int>(bitmap_->GetWidth())),
+      height_(static_cast<unsigned int>(bitmap_->GetHeight())),
+      clear_rgb_(clearRgb & 0x00FFFFFF) {}
+
+CCA_RasterDevice::~CCA_RasterDevice() = default;
+
+std::unique_ptr<CCA_RasterDevice> CCA_RasterDevice::Wrap(std::unique_ptr<CCA_Dib>& bitmap,
+                                                         uint32_t clearRgb) {
+  if (!bitmap || bitmap->GetFormat() != CA_DIB_ARGB32) return nullptr;
+  const int width = bitmap->GetWidth();
+  const int height = bitmap->GetHeight();
+  if (width <= 0 || height <= 0 || width > CA_CAIRO_MAX_SIDE || height > CA_CAIRO_MAX_SIDE) {
+    return nullptr;
+  }
+  CA_CairoSurfacePtr surface =
+      CA_WrapCairoImage(bitmap->GetBuffer(), width, height, bitmap->GetPitch());
+  if (!surface) return nullptr;
+  CA_CairoPtr cr = CA_NewCairo(surface.get());
+  if (!cr) return nullptr;
+  std::unique_ptr<CCA_RasterDevice> device(new (std::nothrow) CCA_RasterDevice(
+      std::move(bitmap), std::move(surface), std::move(cr), clearRgb));
+  return device;
+}
+
+std::unique_ptr<CCA_RasterDevice> CCA_RasterDevice::CreateFilled(int width, int height,
+                                                                 uint32_t color) {
+  if (width <= 0 || height <= 0 || width > CA_CAIRO_MAX_SIDE || height > CA_CAIRO_MAX_SIDE) {
+    return nullptr;
+  }
+  std::unique_ptr<CCA_Dib> bitmap(CCA_Dib::Create(width, height, CA_DIB_ARGB32));
+  if (!bitmap) return nullptr;
+  // Written premultiplied right away: the canvas is in cairo's form until
+  // TakeBitmap.
+  const uint32_t fill = CA_Premultiply(color);
+  if (fill != 0) {
+    for (int y = 0; y < height; ++y) std::fill_n(Row(*bitmap, y), width, fill);
+  }
+  return Wrap(bitmap, color);
+}
+
+std::unique_ptr<CCA_RasterDevice> CCA_RasterDevice::CreateOn(std::unique_ptr<CCA_Dib>& bitmap) {
+  std::unique_ptr<CCA_RasterDevice> device = Wrap(bitmap, 0);
+  if (!device) return nullptr;
+  CCA_Dib& canvas = *device->bitmap_;
+  cairo_surface_flush(device->surface_.get());
+  for (int y = 0; y < canvas.GetHeight(); ++y) {
+    CA_PremultiplyRow(Row(canvas, y), Row(canvas, y), canvas.GetWidth());
+  }
+  cairo_surface_mark_dirty(device->surface_.get());
+  return device;
+}
+
+cairo_t* CCA_RasterDevice::Live() const {
+  if (!cr_ || !CA_CairoOk(cr_.get())) return nullptr;
+  return cr_.get();
+}
+
+CCA_Dib* CCA_RasterDevice::TakeBitmap() {
+  if (!bitmap_) return nullptr;
+  cr_.reset();
+  cairo_surface_flush(surface_.get());
+  cairo_surface_finish(surface_.get());
+  surface_.reset();
+  levels_.clear();
+  overflow_saves_ = 0;
+  groups_ = 0;
+  CCA_Dib& canvas = *bitmap_;
+  for (int y = 0; y < canvas.GetHeight(); ++y) {
+    CA_UnpremultiplyRow(Row(canvas, y), canvas.GetWidth(), clear_rgb_);
+  }
+  return bitmap_.release();
+}
+
+void CCA_RasterDevice::SaveState() {
+  cairo_t* cr = Live();
+  if (!cr) return;
+  if (levels_.size() >= kMaxStateDepth || overflow_saves_ > 0) {
+    ++overflow_saves_;
+    return;
+  }
+  cairo_save(cr);
+  levels_.push_back(Level::kSave);
+}
+
+void CCA_RasterDevice::RestoreState() {
+  cairo_t* cr = Live();
+  if (!cr) return;
+  if (overflow_saves_ > 0) {
+    --overflow_saves_;
+    return;
+  }
+  // A restore never crosses into an open group: cairo would fail for good.
+  if (levels_.empty() || levels_.back() != Level::kSave) return;
+  cairo_restore(cr);
+  levels_.pop_back();
+}
+
+bool CCA_RasterDevice::ClipRect(const CCA_GRect& rect) {
+  cairo_t* cr = Live();
+  if (!cr || !IsFinite(rect)) return false;
+  cairo_new_path(cr);
+  cairo_rectangle(cr, rect.left, rect.top, double(rect.right) - rect.left,
+                  double(rect.bottom) - rect.top);
+  cairo_clip(cr);
+  return CA_CairoOk(cr);
+}
+
+bool CCA_RasterDevice::DrawBitmap(const CCA_Dib* bitmap, int x, int y) {
+  cairo_t* cr = Live();
+  if (!cr || !bitmap || bitmap->GetWidth() <= 0 || bitmap->GetHeight() <= 0) return false;
+  // Only the part on the device is converted; it also keeps any source
+  // within cairo's size limit.
+  const int64_t left = std::max<int64_t>(x, 0);
+  const int64_t top = std::max<int64_t>(y, 0);
+  const int64_t right = std::min<int64_t>(int64_t(x) + bitmap->GetWidth(), width_);
+  const int64_t bottom = std::min<int64_t>(int64_t(y) + bitmap->GetHeight(), height_);
+  if (right <= left || bottom <= top) return true;
+  const CCA_Rect area(int(left - x), int(top - y), int(right - x), int(bottom - y));
+  CA_CairoSurfacePtr source = CA_NewCairoImageOf(*bitmap, area);
+  if (!source) return false;
+  cairo_save(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  cairo_set_source_surface(cr, source.get(), double(left), double(top));
+  cairo_paint(cr);
+  cairo_restore(cr);
+  return CA_CairoOk(cr);
+}
+
+void CCA_RasterDevice::FillCurrentPath(cairo_t* cr, uint32_t color, cairo_fill_rule_t rule) {
+  SetSourceColor(cr, color);
+  cairo_set_fill_rule(cr, rule);
+  cairo_fill(cr);
+}
+
+int CCA_RasterDevice::DrawText(const CA_WCHAR* text, int count, CCA_Font* font, float size,
+                               const CCA_Matrix* matrix, uint32_t color) {
+  cairo_t* cr = Live();
+  if (!cr || !matrix || !matrix->IsFinite() || !std::isfinite(size)) return 0;
+  if (!font || count < 0 || (count > 0 && !text)) return 0;
+  FT_Face face = CA_GetFTFace(font);
+  if (!face) return 0;
+  if (count == 0 || size == 0) return 1;
+  if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0) return 0;
+
+  const cairo_matrix_t toDevice = CA_ToCairoMatrix(*matrix);
+  const double scale = double(size) / face->units_per_EM;
+  double pen = 0;
+  CA_GlyphFill pending = CA_GlyphFill::kNone;
+  cairo_new_path(cr);
+  for (int i = 0; i < count; ++i) {
+    const unsigned int glyph = font->GlyphIndexFromCharCode(text[i]);
+    if (glyph == 0) continue;
+    CA_GlyphOutline outline = CA_GlyphOutline::Load(face, glyph, pen, scale, toDevice);
+    pen += font->GetGlyphWidth(glyph) * double(size) / 1000.0;
+    if (outline.fill() == CA_GlyphFill::kNone) continue;
+    // Glyphs of one fill rule go to cairo as one path, composited at once.
+    if (pending != CA_GlyphFill::kNone && pending != outline.fill()) {
+      FillCurrentPath(cr, color, ToCairo(pending));
+    }
+    outline.AppendTo(cr);
+    pending = outline.fill();
+  }
+  if (pending != CA_GlyphFill::kNone) {
+    FillCurrentPath(cr, color, ToCairo(pending));
+  }
+  return CA_CairoOk(cr) ? 1 : 0;
+}
+
+bool CCA_RasterDevice::FillPath(const CCA_Path& path, const CCA_Matrix& matrix, uint32_t color,
+                                CA_FillRule rule) {
+  cairo_t* cr = Live();
+  if (!cr || !matrix.IsFinite() || !CA_IsDrawablePath(path)) return false;
+  if (path.IsEmpty()) return true;
+  cairo_new_path(cr);
+  CA_AppendPath(cr, path, CA_ToCairoMatrix(matrix));
+  FillCurrentPath(cr, color, ToCairo(rule));
+  return CA_CairoOk(cr);
+}
+
+bool CCA_RasterDevice::StrokePath(const CCA_Path& path, const CCA_Matrix& matrix,
+                                  const CA_StrokeStyle& style, uint32_t color) {
+  cairo_t* cr = Live();
+  if (!cr || !matrix.IsFinite() || !CA_IsDrawablePath(path) || !IsValidStyle(style)) {
+    return false;
+  }
+  if (path.IsEmpty()) return true;
+
+  const cairo_matrix_t toDevice = CA_ToCairoMatrix(matrix);
+  const bool hairline = style.width == 0;
+  // A hairline's path is flattened to the device and stroked there; its
+  // dashes shrink or grow with the map as a drawn line's would.
+  double dashScale = 1;
+  if (hairline) {
+    dashScale = std::sqrt(std::fabs(toDevice.xx * toDevice.yy - toDevice.yx * toDevice.xy));
+  } else if (!CA_IsUsableCairoMatrix(toDevice)) {
+    return true;  // the map flattens the pen: a stroke of no area
+  }
+
+  cairo_save(cr);
+  cairo_new_path(cr);
+  if (hairline) {
+    CA_AppendPath(cr, path, toDevice);
+    cairo_set_line_width(cr, 1);
+  } else {
+    cairo_set_matrix(cr, &toDevice);
+    CA_AppendPath(cr, path, IdentityMatrix());
+    cairo_set_line_width(cr, style.width);
+  }
+  cairo_set_line_cap(cr, ToCairo(style.cap));
+  cairo_set_line_join(cr, ToCairo(style.join));
+  cairo_set_miter_limit(cr, style.miterLimit);
+
+  std::vector<double> dashes;
+  double period = 0;
+  for (float dash : style.dashes) {
+    dashes.push_back(dash * dashScale);
+    period += dashes.back();
+  }
+  // cairo refuses a pattern of zero length; it means a solid line. cairo's
+  // time grows with the number of dashes, even off the device, so a pattern
+  // too fine for the length of the path is drawn solid too.
+  const double length = CA_PathPolygonLength(path, hairline ? toDevice : IdentityMatrix());
+  if (period > 0 && std::isfinite(period) && length / period <= kMaxDashes) {
+    cairo_set_dash(cr, dashes.data(), int(dashes.size()), style.dashOffset * dashScale);
+  }
+  SetSourceColor(cr, color);
+  cairo_stroke(cr);
+  cairo_restore(cr);
+  return CA_CairoOk(cr);
+}
+
+bool CCA_RasterDevice::ClipPath(const CCA_Path& path, const CCA_Matrix& matrix, CA_FillRule rule) {
+  cairo_t* cr = Live();
+  if (!cr || !matrix.IsFinite() || !CA_IsDrawablePath(path)) return false;
+  cairo_new_path(cr);
+  CA_AppendPath(cr, path, CA_ToCairoMatrix(matrix));
+  cairo_set_fill_rule(cr, ToCairo(rule));
+  cairo_clip(cr);
+  return CA_CairoOk(cr);
+}
+
+bool CCA_RasterDevice::DrawImage(const CCA_Dib* bitmap, const CCA_Matrix& matrix, float alpha,
+                                 CA_BlendMode blend) {
+  cairo_t* cr = Live();
+  if (!cr || !bitmap || !matrix.IsFinite() || !std::isfinite(alpha)) return false;
+  if (blend != CA_BLEND_NORMAL && blend != CA_BLEND_MULTIPLY) return false;
+  const int width = bitmap->GetWidth();
+  const int height = bitmap->GetHeight();
+  if (width <= 0 || height <= 0) return false;
+  const double opacity = std::min(std::max(double(alpha), 0.0), 1.0);
+  if (opacity == 0) return true;
+
+  // From the picture's pixels to the device: the unit square scaled up to
+  // the picture, then the caller's map.
+  cairo_matrix_t toDevice;
+  cairo_matrix_init(&toDevice, double(matrix.a) / width, double(matrix.b) / width,
+                    double(matrix.c) / height, double(matrix.d) / height, matrix.e, matrix.f);
+  if (!CA_IsUsableCairoMatrix(toDevice)) return true;  // a flat picture covers nothing
+
+  CA_CairoSurfacePtr source = CA_NewCairoImageOf(*bitmap, CCA_Rect(0, 0, width, height));
+  if (!source) return false;
+  CA_CairoPatternPtr pattern(cairo_pattern_create_for_surface(source.get()));
+  if (cairo_pattern_status(pattern.get()) != CAIRO_STATUS_SUCCESS) return false;
+  cairo_pattern_set_filter(pattern.get(), CAIRO_FILTER_GOOD);
+  // Padded and clipped to the picture: edges stay sharp instead of fading
+  // into the transparent outside that the smoothing filter would sample.
+  cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_PAD);
+
+  cairo_save(cr);
+  cairo_set_matrix(cr, &toDevice);
+  cairo_new_path(cr);
+  cairo_rectangle(cr, 0, 0, width, height);
+  cairo_clip(cr);
+  cairo_set_source(cr, pattern.get());
+  cairo_set_operator(cr,
+                     blend == CA_BLEND_MULTIPLY ? CAIRO_OPERATOR_MULTIPLY : CAIRO_OPERATOR_OVER);
+  cairo_paint_with_alpha(cr, opacity);
+  cairo_restore(cr);
+  return CA_CairoOk(cr);
+}
+
+bool CCA_RasterDevice::BeginGroup() {
+  cairo_t* cr = Live();
+  if (!cr || groups_ >= kMaxGroupDepth || levels_.size() >= kMaxStateDepth || overflow_saves_ > 0) {
+    return false;
+  }
+  cairo_push_group(cr);
+  if (!CA_CairoOk(cr)) return false;
+  levels_.push_back(Level::kGroup);
+  ++groups_;
+  return true;
+}
+
+bool CCA_RasterDevice::EndGroup(float alpha) {
+  cairo_t* cr = Live();
+  if (!cr || groups_ == 0) return false;
+  overflow_saves_ = 0;
+  while (levels_.back() != Level::kGroup) {
+    cairo_restore(cr);
+    levels_.pop_back();
+  }
+  levels_.pop_back();
+  --groups_;
+  cairo_pop_group_to_source(cr);
+  const bool finite = std::isfinite(alpha);
+  const double opacity = finite ? std::min(std::max(double(alpha), 0.0), 1.0) : 0.0;
+  if (opacity > 0) {
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_paint_with_alpha(cr, opacity);
+  }
+  // Lets go of the group's surface now rather than at the next drawing.
+  cairo_set_source_rgba(cr, 0, 0, 0, 0);
+  return finite && CA_CairoOk(cr);
+}

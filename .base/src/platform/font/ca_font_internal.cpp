@@ -1,0 +1,30 @@
+#include "font/ca_font_internal.h"
+
+#include <memory>
+#include <new>
+
+#include "font/cca_font_impl.h"
+
+FT_Face CA_GetFTFace(CCA_Font* font) {
+  return font && font->GetImpl() ? font->GetImpl()->face() : nullptr;
+}
+
+FT_Face CA_GetFTFaceFromHandle(CA_FontFace face) {
+  return face ? static_cast<CCA_Font::Impl*>(face)->face() : nullptr;
+}
+
+CCA_Font* CA_CreateFontFromMemory(const unsigned char* data, std::size_t size, long index) {
+  if (!data || size == 0) return nullptr;
+  // Owned until loaded: LoadFontMemory may throw std::bad_alloc.
+  std::unique_ptr<CCA_Font> font(new (std::nothrow) CCA_Font());
+  if (font && !font->LoadFontMemory(data, size, index)) return nullptr;
+  return font.release();
+}
+
+CCA_Font* CA_CreateFontFromFile(const char* path, long index) {
+  if (!path || !*path) return nullptr;
+  // Owned until loaded: LoadFontFile may throw std::bad_alloc.
+  std::unique_ptr<CCA_Font> font(new (std::nothrow) CCA_Font());
+  if (font && !font->LoadFontFile(path, index)) return nullptr;
+  return font.release();
+}

@@ -1,0 +1,34 @@
+#ifndef VARNEL_PLATFORM_IMAGING_IMAGE_DECODERS_H_
+#define VARNEL_PLATFORM_IMAGING_IMAGE_DECODERS_H_
+
+#include <cstddef>
+#include <memory>
+
+#include "platform/cca_dib.h"
+
+// One decoder per raster format, each over the whole picture in memory. Each
+// returns null for truncated, corrupt or oversized data and checks a
+// picture's size against the bitmap limits before it allocates pixels.
+namespace image_decoders {
+
+using DibPtr = std::unique_ptr<CCA_Dib>;
+
+// CA_ImageFormat of the leading bytes, CA_IMAGE_UNKNOWN when none matches.
+int SniffFormat(const unsigned char* data, std::size_t size);
+
+DibPtr DecodePng(const unsigned char* data, std::size_t size);
+DibPtr DecodeJpeg(const unsigned char* data, std::size_t size);
+DibPtr DecodeGif(const unsigned char* data, std::size_t size);
+DibPtr DecodeBmp(const unsigned char* data, std::size_t size);
+// First directory only.
+DibPtr DecodeTiff(const unsigned char* data, std::size_t size);
+
+// True when width x height fits the bitmap limits.
+inline bool FitsLimits(int64_t width, int64_t height) {
+  return width > 0 && height > 0 && width <= CA_DIB_MAX_SIDE && height <= CA_DIB_MAX_SIDE &&
+         width * height <= CA_DIB_MAX_PIXELS;
+}
+
+}  // namespace image_decoders
+
+#endif  // VARNEL_PLATFORM_IMAGING_IMAGE_DECODERS_H_

@@ -1,0 +1,193 @@
+#include "platform/cofd_page.h"
+
+#include <strings.h>
+
+#include "ofd/cofd_document_impl.h"
+#include "ofd/cofd_page_impl.h"
+#include "ofd/cofd_pageblock_impl.h"
+#include "ofd/ofd_contentparser.h"
+#include "ofd/ofd_location.h"
+#include "ofd/ofd_numbers.h"
+#include "platform/cofd_document.h"
+#include "platform/cofd_multimedia.h"
+
+namespace {
+
+// The appearance of a signature's seal: one image unit filling the boundary,
+// whose picture comes from the renderer's seal-image parser.
+COFD_PageBlock* SealAppearance(COFD_Document::Impl& doc, COFD_Page* page,
+                               const OFD_SignatureSeal& seal) {
+  std::unique_ptr<COFD_PageBlock> block(new COFD_PageBlock);
+  block->SetPage(page);
+  std::unique_ptr<OFD_ImageUnit> image(new OFD_ImageUnit);
+  float w = seal.boundary.Width();
+  float h = seal.boundary.Height();
+  image->boundary = CCA_GRect(0, 0, w, h);
+  image->ctm = CCA_Matrix(w, 0, 0, h, 0, 0);
+  image->multiply = true;
+  image->sealMedia.reset(new COFD_MultiMedia(&doc, CCA_String(seal.signedValue.c_str()),
+                                             CCA_String(seal.sealFile.c_str())));
+  block->GetImpl()->units.push_back(std::move(image));
+  return block.release();
+}
+
+}  // namespace
+
+void COFD_Page::Impl::ReadHeader() {
+  COFD_Document::Impl* doc = document->GetImpl();
+  area = doc->pageArea;
+  resources.reset(new OFD_ResourceSet(doc->resources.get()));
+  if (part.empty()) return;
+  xml = doc->pkg->LoadXml(part);
+  if (!xml || !OFD_IsTag(xml->Root(), "Page")) {
+    xml.reset();
+    return;
+  }
+  pugi::xml_node root = xml->Root();
+  CCA_GRect box;
+  if (OFD_ParseBox(OFD_Text(OFD_Child(OFD_Child(root, "Area"), "PhysicalBox")).c_str(), box) &&
+      !box.IsRectEmpty()) {
+    area = box;
+  }
+  LoadPageRes(root, part);
+}
+
+void COFD_Page::Impl::LoadPageRes(const pugi::xml_node& root, const std::string& contentPart) {
+  COFD_Document::Impl* doc = document->GetImpl();
+  const std::vector<std::string> folders{OFD_FolderOf(contentPart), doc->folder, ""};
+  for (pugi::xml_node res = root.first_child(); res; res = res.next_sibling()) {
+    if (!OFD_IsTag(res, "PageRes")) continue;
+    std::string resPart;
+    if (doc->pkg->ResolveExisting(folders, OFD_Text(res), resPart)) {
+      resources->Load(*doc->pkg, resPart, doc->folder);
+    }
+  }
+}
+
+void COFD_Page::Impl::LoadSeals() {
+  COFD_Document::Impl* doc = document->GetImpl();
+  for (const OFD_SignatureSeal& seal : doc->signatureSeals) {
+    if (seal.pageId != id) continue;
+    std::unique_ptr<COFD_AnnotationSeal> annotation(new COFD_AnnotationSeal);
+    annotation->SetBoundary(seal.boundary);
+    annotation->SetClip(seal.clip);
+    annotation->SetAppearance(SealAppearance(*doc, self, seal));
+    seals.push_back(std::move(annotation));
+  }
+  auto parts = doc->annotationParts.find(id);
+  if (parts == doc->annotationParts.end()) return;
+  for (const std::string& annotPart : parts->second) {
+    std::unique_ptr<OFD_XmlPart> annotXml = doc->pkg->LoadXml(annotPart);
+    if (!annotXml) continue;
+    for (pugi::xml_node annot = annotXml->Root().first_child(); annot;
+         annot = annot.next_sibling()) {
+      if (!OFD_IsTag(annot, "Annot") || strcasecmp(OFD_Attr(annot, "Type"), "Stamp") != 0) continue;
+      if (!OFD_ParseBool(OFD_Attr(annot, "Visible"), true)) continue;
+      pugi::xml_node appearance = OFD_Child(annot, "Appearance");
+      CCA_GRect boundary;
+      if (!appearance || !OFD_ParseBox(OFD_Attr(appearance, "Boundary"), boundary) ||
+          boundary.IsRectEmpty()) {
+        continue;
+      }
+      OFD_ParseContext context;
+      context.document = doc;
+      context.resources = resources.get();
+      context.page = self;
+      context.annotation = true;
+      context.images = &images;
+      std::unique_ptr<COFD_PageBlock> block(new COFD_PageBlock);
+      block->SetPage(self);
+      OFD_ParseObjects(context, appearance, OFD_DrawState(), *block);
+      // An appearance with nothing to draw (a marker some producers leave)
+      // shows no seal.
+      if (block->GetImpl()->units.empty()) continue;
+      std::unique_ptr<COFD_AnnotationSeal> annotation(new COFD_AnnotationSeal);
+      annotation->SetBoundary(boundary);
+      annotation->SetAppearance(block.release());
+      seals.push_back(std::move(annotation));
+    }
+    // The appearance keeps pugixml nodes only while parsing; units hold
+    // their own data, so the part can go.
+  }
+}
+
+bool COFD_Page::Impl::Parse() {
+  if (parsed) return true;
+  if (!xml) return false;
+  COFD_Document::Impl* doc = document->GetImpl();
+  OFD_ParseContext context;
+  context.document = doc;
+  context.resources = resources.get();
+  context.page = self;
+  context.images = &images;
+  pugi::xml_node root = xml->Root();
+  for (pugi::xml_node tpl = root.first_child(); tpl; tpl = tpl.next_sibling()) {
+    if (!OFD_IsTag(tpl, "Template")) continue;
+    auto entry = doc->templates.find(OFD_ParseId(OFD_Attr(tpl, "TemplateID")));
+    if (entry == doc->templates.end()) continue;  // a missing template is skipped
+    std::unique_ptr<OFD_XmlPart> tplXml = doc->pkg->LoadXml(entry->second.part);
+    if (!tplXml) continue;
+    // A template's own page resources serve its drawing (and, as IDs are
+    // unique in a document, cannot clash with the page's).
+    LoadPageRes(tplXml->Root(), entry->second.part);
+    std::string zOrder = OFD_HasAttr(tpl, "ZOrder") ? OFD_Attr(tpl, "ZOrder") : entry->second.zOrder;
+    std::unique_ptr<COFD_PageBlock> block =
+        OFD_ParseContent(context, OFD_Child(tplXml->Root(), "Content"));
+    (zOrder == "Foreground" ? foreground : background).push_back(std::move(block));
+  }
+  body.push_back(OFD_ParseContent(context, OFD_Child(root, "Content")));
+  // The units hold all they draw with; the parsed XML is not needed again.
+  xml.reset();
+  parsed = true;
+  return true;
+}
+
+COFD_Page::COFD_Page() : impl_(new Impl) { impl_->self = this; }
+
+COFD_Page::~COFD_Page() { delete impl_; }
+
+int COFD_Page::ParseContents() { return impl_->Parse() ? 1 : 0; }
+
+COFD_Document* COFD_Page::GetDocument() const { return impl_->document; }
+
+CCA_GRect COFD_Page::GetPageArea() const { return impl_->area; }
+
+float COFD_Page::GetWidth() const { return impl_->area.Width(); }
+
+float COFD_Page::GetHeight() const { return impl_->area.Height(); }
+
+CCA_Matrix COFD_Page::GetDisplayMatrix(int x, int y, int w, int h, int rotate) const {
+  const CCA_GRect& area = impl_->area;
+  float pw = area.Width();
+  float ph = area.Height();
+  if (!(pw > 0) || !(ph > 0)) return CCA_Matrix(0, 0, 0, 0, float(x), float(y));
+  float fx = static_cast<float>(x);
+  float fy = static_cast<float>(y);
+  float fw = static_cast<float>(w);
+  float fh = static_cast<float>(h);
+  CCA_Matrix m;
+  switch (((rotate % 4) + 4) % 4) {
+    case 1:
+      m = CCA_Matrix(0, fh / pw, -fw / ph, 0, fx + fw, fy);
+      break;
+    case 2:
+      m = CCA_Matrix(-fw / pw, 0, 0, -fh / ph, fx + fw, fy + fh);
+      break;
+    case 3:
+      m = CCA_Matrix(0, -fh / pw, fw / ph, 0, fx, fy + fh);
+      break;
+    default:
+      m = CCA_Matrix(fw / pw, 0, 0, fh / ph, fx, fy);
+      break;
+  }
+  CCA_Matrix origin(1, 0, 0, 1, -area.left, -area.top);
+  origin.Contact(m);
+  return origin;
+}
+
+int COFD_Page::GetSealAnnotationCount() const { return static_cast<int>(impl_->seals.size()); }
+
+COFD_AnnotationSeal* COFD_Page::GetSealAnnotation(int index) const {
+  if (index < 0 || index >= GetSealAnnotationCount()) return nullptr;
+  return impl_->seals[static_cast<std::size_t>(index)].get();
+}

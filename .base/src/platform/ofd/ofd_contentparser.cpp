@@ -1,0 +1,107 @@
+#include "ofd/ofd_contentparser.h"
+
+#include <cstring>
+
+#include "ofd/cofd_pageblock_impl.h"
+#include "ofd/ofd_imagecache.h"
+#include "ofd/ofd_numbers.h"
+#include "ofd/ofd_pathdata.h"
+#include "ofd/ofd_textobject.h"
+#include "ofd/ofd_unitcommon.h"
+#include "platform/cofd_multimedia.h"
+
+namespace {
+
+// Nesting of page blocks and composite units followed; composite units can
+// refer to each other, so a cycle must end somewhere.
+constexpr int kMaxNesting = 32;
+
+std::unique_ptr<OFD_GraphicUnit> ParsePath(const OFD_ParseContext& context,
+                                           const pugi::xml_node& node,
+                                           const OFD_DrawState& inherited) {
+  std::unique_ptr<OFD_PathUnit> unit(new OFD_PathUnit);
+  OFD_ReadUnitCommon(node, *unit);
+  OFD_ParsePathData(OFD_Text(OFD_Child(node, "AbbreviatedData")).c_str(), unit->path);
+  if (unit->path.IsEmpty()) return nullptr;
+  OFD_DrawState state = OFD_UnitState(*context.resources, node, inherited);
+  unit->fill = OFD_ParseBool(OFD_Attr(node, "Fill"), false);
+  unit->stroke = OFD_ParseBool(OFD_Attr(node, "Stroke"), true);
+  const char* rule = OFD_Attr(node, "Rule");
+  if (!std::strcmp(rule, "Even-Odd") || !std::strcmp(rule, "EvenOdd")) {
+    unit->rule = CA_FILL_EVENODD;
+  }
+  unit->fillColor = state.fillColor;
+  unit->strokeColor = state.strokeColor;
+  unit->fillShading = state.fillShading;
+  unit->style = state.stroke;
+  return unit;
+}
+
+std::unique_ptr<OFD_GraphicUnit> ParseImage(const OFD_ParseContext& context,
+                                            const pugi::xml_node& node) {
+  // No resource, or one that cannot be decoded: the object is skipped.
+  const OFD_MediaRes* media =
+      context.resources->FindMedia(OFD_ParseId(OFD_Attr(node, "ResourceID")));
+  const CCA_Dib* bitmap = context.images ? context.images->Get(*context.document->pkg, media) : nullptr;
+  if (!bitmap) return nullptr;
+  std::unique_ptr<OFD_ImageUnit> unit(new OFD_ImageUnit);
+  OFD_ReadUnitCommon(node, *unit);
+  unit->bitmap = bitmap;
+  unit->multiply = context.annotation;
+  return unit;
+}
+
+std::unique_ptr<OFD_GraphicUnit> ParseBlock(const OFD_ParseContext& context,
+                                            const pugi::xml_node& node,
+                                            const OFD_DrawState& inherited, bool composite) {
+  if (context.depth >= kMaxNesting) return nullptr;
+  OFD_ParseContext inner = context;
+  inner.depth = context.depth + 1;
+  std::unique_ptr<OFD_BlockUnit> unit(new OFD_BlockUnit);
+  unit->block.reset(new COFD_PageBlock);
+  unit->block->SetPage(context.page);
+  if (composite) {
+    OFD_ReadUnitCommon(node, *unit);
+    const OFD_CompositeRes* res =
+        context.resources->FindComposite(OFD_ParseId(OFD_Attr(node, "ResourceID")));
+    if (!res || !res->content) return nullptr;
+    // A composite unit's drawing uses its own resources' defaults only.
+    OFD_ParseObjects(inner, res->content, OFD_DrawState(), *unit->block);
+  } else {
+    // A page block has no boundary of its own: its objects lie in the
+    // parent's space.
+    OFD_DrawState state = OFD_UnitState(*context.resources, node, inherited);
+    OFD_ParseObjects(inner, node, state, *unit->block);
+  }
+  if (unit->block->GetImpl()->units.empty()) return nullptr;
+  return unit;
+}
+
+}  // namespace
+
+void OFD_ParseObjects(const OFD_ParseContext& context, const pugi::xml_node& parent,
+                      const OFD_DrawState& inherited, COFD_PageBlock& block) {
+  for (pugi::xml_node node = parent.first_child(); node; node = node.next_sibling()) {
+    if (node.type() != pugi::node_element) continue;
+    if (!OFD_ParseBool(OFD_Attr(node, "Visible"), true)) continue;
+    std::unique_ptr<OFD_GraphicUnit> unit;
+    if (OFD_IsTag(node, "PathObject")) unit = ParsePath(context, node, inherited);
+    else if (OFD_IsTag(node, "TextObject")) unit = OFD_ParseTextObject(context, node, inherited);
+    else if (OFD_IsTag(node, "ImageObject")) unit = ParseImage(context, node);
+    else if (OFD_IsTag(node, "CompositeObject")) unit = ParseBlock(context, node, inherited, true);
+    else if (OFD_IsTag(node, "PageBlock")) unit = ParseBlock(context, node, inherited, false);
+    if (unit) block.GetImpl()->units.push_back(std::move(unit));
+  }
+}
+
+std::unique_ptr<COFD_PageBlock> OFD_ParseContent(const OFD_ParseContext& context,
+                                                 const pugi::xml_node& content) {
+  std::unique_ptr<COFD_PageBlock> block(new COFD_PageBlock);
+  block->SetPage(context.page);
+  for (pugi::xml_node layer = content.first_child(); layer; layer = layer.next_sibling()) {
+    if (!OFD_IsTag(layer, "Layer")) continue;
+    std::unique_ptr<OFD_GraphicUnit> unit = ParseBlock(context, layer, OFD_DrawState(), false);
+    if (unit) block->GetImpl()->units.push_back(std::move(unit));
+  }
+  return block;
+}

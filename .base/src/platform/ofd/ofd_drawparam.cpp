@@ -1,0 +1,71 @@
+#include "ofd/ofd_drawparam.h"
+
+#include <cstring>
+#include <vector>
+
+#include "ofd/ofd_color.h"
+#include "ofd/ofd_numbers.h"
+#include "ofd/ofd_resources.h"
+
+namespace {
+
+// Deep enough for any real chain, short enough to stop a cycle at once.
+constexpr int kMaxRelativeDepth = 16;
+
+bool ReadFloat(const pugi::xml_node& node, const char* name, float& value) {
+  if (!OFD_HasAttr(node, name)) return false;
+  const char* text = OFD_Attr(node, name);
+  return OFD_NextFloat(text, value);
+}
+
+}  // namespace
+
+void OFD_ApplyDrawAttributes(const OFD_ResourceSet& resources, const pugi::xml_node& node,
+                             OFD_DrawState& state) {
+  float value = 0;
+  if (ReadFloat(node, "LineWidth", value) && value >= 0) state.stroke.width = value;
+  if (ReadFloat(node, "MiterLimit", value) && value > 0) state.stroke.miterLimit = value;
+  if (ReadFloat(node, "DashOffset", value)) state.stroke.dashOffset = value;
+  if (OFD_HasAttr(node, "DashPattern")) {
+    std::vector<float> dashes;
+    bool positive = false;
+    bool negative = false;
+    OFD_ParseFloats(OFD_Attr(node, "DashPattern"), dashes);
+    for (float dash : dashes) {
+      if (dash > 0) positive = true;
+      if (dash < 0) negative = true;
+    }
+    // A pattern of zeros or with negative lengths cannot be dashed: solid.
+    if (positive && !negative) state.stroke.dashes = dashes;
+    else state.stroke.dashes.clear();
+  }
+  const char* join = OFD_Attr(node, "Join");
+  if (!std::strcmp(join, "Miter")) state.stroke.join = CA_JOIN_MITER;
+  else if (!std::strcmp(join, "Round")) state.stroke.join = CA_JOIN_ROUND;
+  else if (!std::strcmp(join, "Bevel")) state.stroke.join = CA_JOIN_BEVEL;
+  const char* cap = OFD_Attr(node, "Cap");
+  if (!std::strcmp(cap, "Butt")) state.stroke.cap = CA_CAP_BUTT;
+  else if (!std::strcmp(cap, "Round")) state.stroke.cap = CA_CAP_ROUND;
+  else if (!std::strcmp(cap, "Square")) state.stroke.cap = CA_CAP_SQUARE;
+  pugi::xml_node fill = OFD_Child(node, "FillColor");
+  if (OFD_ParseColor(fill, resources, state.fillColor)) {
+    state.fillShading = OFD_ParseShading(fill, resources);
+  }
+  OFD_ParseColor(OFD_Child(node, "StrokeColor"), resources, state.strokeColor);
+}
+
+void OFD_ApplyDrawParam(const OFD_ResourceSet& resources, unsigned id, OFD_DrawState& state) {
+  std::vector<pugi::xml_node> chain;
+  while (id && static_cast<int>(chain.size()) < kMaxRelativeDepth) {
+    pugi::xml_node node = resources.FindDrawParam(id);
+    if (!node) break;
+    bool seen = false;
+    for (const pugi::xml_node& earlier : chain) seen = seen || earlier == node;
+    if (seen) break;
+    chain.push_back(node);
+    id = OFD_ParseId(OFD_Attr(node, "Relative"));
+  }
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    OFD_ApplyDrawAttributes(resources, *it, state);
+  }
+}

@@ -1,0 +1,77 @@
+#include "ofd/ofd_numbers.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "ofd/ofd_xml.h"
+
+static bool IsSeparator(char ch) {
+  return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n' || ch == ',';
+}
+
+bool OFD_NextFloat(const char*& text, float& value) {
+  if (!text) return false;
+  const char* p = text;
+  while (*p && IsSeparator(*p)) ++p;
+  if (!*p) return false;
+  const char* end = p;
+  while (*end && !IsSeparator(*end)) ++end;
+  // from_chars takes no leading '+', which some producers write.
+  const char* first = (*p == '+') ? p + 1 : p;
+  float parsed = 0;
+  std::from_chars_result result = std::from_chars(first, end, parsed);
+  if (result.ec != std::errc() || result.ptr != end || !std::isfinite(parsed)) return false;
+  value = parsed;
+  text = end;
+  return true;
+}
+
+bool OFD_ParseFloats(const char* text, std::vector<float>& values) {
+  if (!text) return true;
+  const char* p = text;
+  for (;;) {
+    while (*p && IsSeparator(*p)) ++p;
+    if (!*p) return true;
+    float value = 0;
+    if (!OFD_NextFloat(p, value)) return false;
+    values.push_back(value);
+  }
+}
+
+bool OFD_ParseBox(const char* text, CCA_GRect& rect) {
+  std::vector<float> values;
+  if (!OFD_ParseFloats(text, values) || values.size() != 4) return false;
+  if (values[2] < 0 || values[3] < 0) return false;
+  float right = values[0] + values[2];
+  float bottom = values[1] + values[3];
+  if (!std::isfinite(right) || !std::isfinite(bottom)) return false;
+  rect = CCA_GRect(values[0], values[1], right, bottom);
+  return true;
+}
+
+bool OFD_ParseMatrix(const char* text, CCA_Matrix& matrix) {
+  std::vector<float> values;
+  if (!OFD_ParseFloats(text, values) || values.size() != 6) return false;
+  matrix = CCA_Matrix(values[0], values[1], values[2], values[3], values[4], values[5]);
+  return true;
+}
+
+unsigned OFD_ParseId(const char* text) {
+  if (!text) return 0;
+  std::string trimmed = OFD_Trim(text);
+  unsigned value = 0;
+  const char* begin = trimmed.c_str();
+  const char* end = begin + trimmed.size();
+  std::from_chars_result result = std::from_chars(begin, end, value);
+  if (result.ec != std::errc() || result.ptr != end) return 0;
+  return value;
+}
+
+bool OFD_ParseBool(const char* text, bool fallback) {
+  if (!text) return fallback;
+  std::string trimmed = OFD_Trim(text);
+  if (trimmed == "true" || trimmed == "1") return true;
+  if (trimmed == "false" || trimmed == "0") return false;
+  return fallback;
+}

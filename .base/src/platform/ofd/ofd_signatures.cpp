@@ -1,0 +1,57 @@
+#include "ofd/ofd_signatures.h"
+
+#include <cctype>
+
+#include "ofd/ofd_location.h"
+#include "ofd/ofd_numbers.h"
+
+namespace {
+
+void ReadSignature(const COFD_Package::Impl& package, const std::string& part,
+                   const std::string& docFolder, std::vector<OFD_SignatureSeal>& seals) {
+  std::unique_ptr<OFD_XmlPart> xml = package.LoadXml(part);
+  if (!xml) return;
+  pugi::xml_node root = xml->Root();
+  pugi::xml_node info = OFD_Child(root, "SignedInfo");
+  const std::vector<std::string> folders{OFD_FolderOf(part), docFolder, ""};
+  std::string signedValue;
+  if (!package.ResolveExisting(folders, OFD_Text(OFD_Child(root, "SignedValue")), signedValue)) {
+    return;
+  }
+  std::string sealFile;
+  package.ResolveExisting(folders, OFD_Text(OFD_Child(OFD_Child(info, "Seal"), "BaseLoc")),
+                          sealFile);
+  for (pugi::xml_node stamp = info.first_child(); stamp; stamp = stamp.next_sibling()) {
+    if (!OFD_IsTag(stamp, "StampAnnot")) continue;
+    OFD_SignatureSeal seal;
+    seal.pageId = OFD_ParseId(OFD_Attr(stamp, "PageRef"));
+    if (!OFD_ParseBox(OFD_Attr(stamp, "Boundary"), seal.boundary) || seal.boundary.IsRectEmpty()) {
+      continue;
+    }
+    CCA_GRect clip;
+    if (OFD_ParseBox(OFD_Attr(stamp, "Clip"), clip) && !clip.IsRectEmpty()) seal.clip = clip;
+    seal.signedValue = COFD_Document::Impl::AbsoluteLocation(signedValue);
+    if (!sealFile.empty()) seal.sealFile = COFD_Document::Impl::AbsoluteLocation(sealFile);
+    seals.push_back(seal);
+  }
+}
+
+}  // namespace
+
+void OFD_ReadSignatures(const COFD_Package::Impl& package, const std::string& signaturesPart,
+                        const std::string& docFolder, std::vector<OFD_SignatureSeal>& seals) {
+  std::unique_ptr<OFD_XmlPart> xml = package.LoadXml(signaturesPart);
+  if (!xml) return;
+  const std::vector<std::string> folders{OFD_FolderOf(signaturesPart), docFolder, ""};
+  for (pugi::xml_node sig = xml->Root().first_child(); sig; sig = sig.next_sibling()) {
+    if (!OFD_IsTag(sig, "Signature")) continue;
+    // Only a plain signature (Sign) has no seal; the type's spelling varies.
+    std::string type = OFD_Trim(OFD_Attr(sig, "Type"));
+    for (char& ch : type) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (type == "sign") continue;
+    std::string part;
+    if (package.ResolveExisting(folders, OFD_Attr(sig, "BaseLoc"), part)) {
+      ReadSignature(package, part, docFolder, seals);
+    }
+  }
+}

@@ -1,0 +1,142 @@
+#include "ofd/ofd_textobject.h"
+
+#include <map>
+#include <set>
+#include <vector>
+
+#include "ofd/ofd_glyphcmap.h"
+#include "ofd/ofd_numbers.h"
+#include "ofd/ofd_textcode.h"
+#include "ofd/ofd_unitcommon.h"
+#include "platform/cca_font.h"
+
+namespace {
+
+// Glyphs of one text object at most: a hostile "g" repeat cannot make more.
+constexpr std::size_t kMaxGlyphs = 1 << 16;
+
+}  // namespace
+
+std::unique_ptr<OFD_GraphicUnit> OFD_ParseTextObject(const OFD_ParseContext& context,
+                                                     const pugi::xml_node& node,
+                                                     const OFD_DrawState& inherited) {
+  std::unique_ptr<OFD_TextUnit> unit(new OFD_TextUnit);
+  OFD_ReadUnitCommon(node, *unit);
+  OFD_DrawState state = OFD_UnitState(*context.resources, node, inherited);
+  const char* sizeText = OFD_Attr(node, "Size");
+  if (!OFD_NextFloat(sizeText, unit->size) || !(unit->size > 0)) return nullptr;
+  float hScale = 1;
+  const char* hScaleText = OFD_Attr(node, "HScale");
+  if (OFD_NextFloat(hScaleText, hScale) && hScale > 0) unit->hScale = hScale;
+  unsigned direction = OFD_ParseId(OFD_Attr(node, "CharDirection"));
+  if (direction == 90 || direction == 180 || direction == 270) {
+    unit->charDirection = static_cast<int>(direction);
+  }
+  unit->fill = OFD_ParseBool(OFD_Attr(node, "Fill"), true);
+  unit->stroke = OFD_ParseBool(OFD_Attr(node, "Stroke"), false);
+  unit->fillColor = state.fillColor;
+  unit->strokeColor = state.strokeColor;
+  bool bold = OFD_ParseId(OFD_Attr(node, "Weight")) >= 600;
+  bool italic = OFD_ParseBool(OFD_Attr(node, "Italic"), false);
+  // An undeclared font ID still draws, in the substitute font.
+  const OFD_FontRes* fontRes = context.resources->FindFont(OFD_ParseId(OFD_Attr(node, "Font")));
+  unit->font = context.document->GetFont(fontRes, bold, italic);
+  if (!unit->font) return nullptr;
+
+  // CGTransform: characters of the object (counted across its TextCodes)
+  // drawn as glyphs of the embedded font.
+  std::map<std::size_t, unsigned> glyphOf;
+  std::set<std::size_t> covered;
+  CCA_Font* glyphFont = nullptr;
+  std::size_t mappingBudget = 4 * kMaxGlyphs;
+  for (pugi::xml_node cg = node.first_child(); cg; cg = cg.next_sibling()) {
+    if (!OFD_IsTag(cg, "CGTransform")) continue;
+    if (!glyphFont) glyphFont = context.document->GetGlyphFont(fontRes);
+    if (!glyphFont) break;
+    std::size_t position = OFD_ParseId(OFD_Attr(cg, "CodePosition"));
+    std::size_t count = OFD_ParseId(OFD_Attr(cg, "CodeCount"));
+    if (!OFD_HasAttr(cg, "CodeCount")) count = 1;
+    if (position >= kMaxGlyphs) continue;
+    if (count > kMaxGlyphs - position) count = kMaxGlyphs - position;
+    // Overlapping mappings could repeat the same work without end.
+    if (count > mappingBudget) break;
+    mappingBudget -= count;
+    std::vector<float> ids;
+    OFD_ParseFloats(OFD_Text(OFD_Child(cg, "Glyphs")).c_str(), ids);
+    for (std::size_t i = 0; i < count; ++i) {
+      covered.insert(position + i);
+      if (i < ids.size() && ids[i] >= 0 && ids[i] < OFD_GLYPH_CODE_COUNT) {
+        glyphOf[position + i] = static_cast<unsigned>(ids[i]);
+      }
+    }
+  }
+
+  CCA_Font* font = unit->font;
+  const float size = unit->size;
+  auto advance = [font, glyphFont, size](CA_WCHAR code) {
+    CCA_Font* face = font;
+    if (glyphFont && code >= OFD_GLYPH_CODE_BASE && code < OFD_GLYPH_CODE_BASE + OFD_GLYPH_CODE_COUNT) {
+      face = glyphFont;
+    }
+    unsigned glyph = face->GlyphIndexFromCharCode(code);
+    return static_cast<float>(face->GetGlyphWidth(glyph)) * size / 1000.f;
+  };
+  // The reading direction only steers glyphs that have no deltas.
+  float dirX = 1;
+  float dirY = 0;
+  unsigned reading = OFD_ParseId(OFD_Attr(node, "ReadDirection"));
+  if (reading == 90 || reading == 270) {
+    dirX = 0;
+    dirY = reading == 90 ? 1.f : -1.f;
+  } else if (reading == 180) {
+    dirX = -1;
+  }
+  float x = 0;
+  float y = 0;
+  std::size_t charIndex = 0;
+  for (pugi::xml_node code = node.first_child(); code; code = code.next_sibling()) {
+    if (!OFD_IsTag(code, "TextCode")) continue;
+    const char* xText = OFD_Attr(code, "X");
+    const char* yText = OFD_Attr(code, "Y");
+    OFD_NextFloat(xText, x);
+    OFD_NextFloat(yText, y);
+    std::size_t room = kMaxGlyphs - unit->glyphs.size();
+    CCA_WString text = CCA_WString::FromUTF8(code.text().get());
+    int length = text.GetLength() > static_cast<int>(room) ? static_cast<int>(room) : text.GetLength();
+    // No more deltas than glyphs are kept: a repeat count cannot make work
+    // of its own.
+    std::vector<float> deltaX;
+    std::vector<float> deltaY;
+    OFD_ParseDeltas(OFD_Attr(code, "DeltaX"), deltaX, static_cast<std::size_t>(length));
+    OFD_ParseDeltas(OFD_Attr(code, "DeltaY"), deltaY, static_cast<std::size_t>(length));
+    std::vector<CA_WCHAR> units(text.GetBuffer(), text.GetBuffer() + length);
+    std::vector<bool> indexed(units.size(), false);
+    for (std::size_t i = 0; i < units.size(); ++i) {
+      auto hit = glyphOf.find(charIndex + i);
+      if (hit != glyphOf.end()) {
+        units[i] = static_cast<CA_WCHAR>(OFD_GLYPH_CODE_BASE + hit->second);
+        indexed[i] = true;
+      } else if (covered.count(charIndex + i)) {
+        units[i] = u' ';  // the tail of a many-to-one mapping draws nothing
+      }
+    }
+    charIndex += static_cast<std::size_t>(text.GetLength());
+    std::size_t first = unit->glyphs.size();
+    OFD_LayoutTextCode(CCA_WString(units.data(), static_cast<int>(units.size())), deltaX, deltaY,
+                       advance, x, y, unit->glyphs, dirX, dirY);
+    for (std::size_t i = first; i < unit->glyphs.size(); ++i) {
+      OFD_Glyph& glyph = unit->glyphs[i];
+      if (indexed[i - first]) {
+        glyph.font = glyphFont;
+      } else if (glyph.code > 0x20 && !font->GlyphIndexFromCharCode(glyph.code)) {
+        // A glyph the font lacks (a subset, a Latin family for CJK text) is
+        // drawn in the substitute when that has it.
+        CCA_Font* substitute = context.document->GetFont(nullptr, bold, italic);
+        if (substitute && substitute->GlyphIndexFromCharCode(glyph.code)) glyph.font = substitute;
+      }
+    }
+    if (unit->glyphs.size() >= kMaxGlyphs) break;
+  }
+  if (unit->glyphs.empty()) return nullptr;
+  return unit;
+}

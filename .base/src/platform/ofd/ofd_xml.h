@@ -1,0 +1,24 @@
+#ifndef VARNEL_PLATFORM_OFD_OFD_XML_H_
+#define VARNEL_PLATFORM_OFD_OFD_XML_H_
+
+// The one place pugixml is included, with the small lookups every part
+// parser uses. OFD parts carry a namespace prefix ("ofd:") that producers
+// spell differently or leave out, so names are always compared locally.
+
+#include <pugixml.hpp>
+
+#include <string>
+
+// The name after the prefix ("Page" for "ofd:Page").
+const char* OFD_LocalName(const char* name);
+bool OFD_IsTag(const pugi::xml_node& node, const char* local);
+// First child element with this local name; an empty node when none.
+pugi::xml_node OFD_Child(const pugi::xml_node& node, const char* local);
+// Attribute value by local name; "" when absent.
+const char* OFD_Attr(const pugi::xml_node& node, const char* local);
+bool OFD_HasAttr(const pugi::xml_node& node, const char* local);
+// Text content of the element, surrounding white space removed.
+std::string OFD_Text(const pugi::xml_node& node);
+std::string OFD_Trim(const std::string& text);
+
+#endif  // VARNEL_PLATFORM_OFD_OFD_XML_H_

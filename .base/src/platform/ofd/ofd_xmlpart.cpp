@@ -1,0 +1,112 @@
+#include "ofd/ofd_xmlpart.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <cctype>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ofd/cofd_xmlnode.h"
+
+OFD_XmlPart::OFD_XmlPart() = default;
+OFD_XmlPart::~OFD_XmlPart() = default;
+
+int OFD_XmlDepth(const pugi::xml_node& root) {
+  // An explicit stack: the depth is what is being checked, so no recursion.
+  std::vector<std::pair<pugi::xml_node, int>> pending;
+  if (root) pending.emplace_back(root, 1);
+  int deepest = 0;
+  while (!pending.empty()) {
+    std::pair<pugi::xml_node, int> top = pending.back();
+    pending.pop_back();
+    if (top.second > deepest) deepest = top.second;
+    for (pugi::xml_node child = top.first.first_child(); child; child = child.next_sibling()) {
+      if (child.type() == pugi::node_element) pending.emplace_back(child, top.second + 1);
+    }
+  }
+  return deepest;
+}
+
+namespace {
+
+// The encoding named by the XML declaration, lower-cased; "" when none.
+std::string DeclaredEncoding(const unsigned char* data, std::size_t size) {
+  std::string head(reinterpret_cast<const char*>(data), size < 256 ? size : 256);
+  if (head.compare(0, 5, "<?xml") != 0) return std::string();
+  std::size_t end = head.find("?>");
+  std::size_t at = head.find("encoding");
+  if (at == std::string::npos || (end != std::string::npos && at > end)) return std::string();
+  std::size_t quote = head.find_first_of("\"'", at);
+  if (quote == std::string::npos) return std::string();
+  std::size_t close = head.find(head[quote], quote + 1);
+  if (close == std::string::npos) return std::string();
+  std::string name = head.substr(quote + 1, close - quote - 1);
+  for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return name;
+}
+
+// Parts from older producers are GB2312/GBK/GB18030, which the XML parser
+// does not read; they are turned into UTF-8 first (GB18030 covers the other
+// two). False when the bytes are not valid in it.
+bool Gb18030ToUtf8(const unsigned char* data, std::size_t size, std::vector<unsigned char>& out) {
+  iconv_t cd = iconv_open("UTF-8", "GB18030");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  std::vector<unsigned char> result(size * 2 + 16);
+  char* in = const_cast<char*>(reinterpret_cast<const char*>(data));
+  std::size_t inLeft = size;
+  std::size_t done = 0;
+  bool ok = true;
+  while (inLeft > 0) {
+    char* outPtr = reinterpret_cast<char*>(result.data() + done);
+    std::size_t outLeft = result.size() - done;
+    std::size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+    done = result.size() - outLeft;
+    if (rc != static_cast<std::size_t>(-1)) break;
+    if (errno != E2BIG) {
+      ok = false;
+      break;
+    }
+    result.resize(result.size() * 2);
+  }
+  iconv_close(cd);
+  if (!ok) return false;
+  result.resize(done);
+  out.swap(result);
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<OFD_XmlPart> OFD_XmlPart::Parse(const unsigned char* data, std::size_t size,
+                                                 int maxDepth) {
+  if (!data || size == 0) return nullptr;
+  std::vector<unsigned char> converted;
+  std::string encoding = DeclaredEncoding(data, size);
+  if (encoding == "gb2312" || encoding == "gbk" || encoding == "gb18030") {
+    if (!Gb18030ToUtf8(data, size, converted) || converted.empty()) return nullptr;
+    // The declaration still names the old encoding; the parser is told.
+    data = converted.data();
+    size = converted.size();
+  }
+  std::unique_ptr<OFD_XmlPart> part(new OFD_XmlPart);
+  // Whitespace-only text is kept where it is an element's only content: a
+  // TextCode of one space is a glyph position.
+  pugi::xml_parse_result result = part->doc_.load_buffer(
+      data, size, pugi::parse_default | pugi::parse_ws_pcdata_single,
+      converted.empty() ? pugi::encoding_auto : pugi::encoding_utf8);
+  if (!result) return nullptr;
+  pugi::xml_node root = part->Root();
+  if (!root) return nullptr;
+  if (OFD_XmlDepth(root) > maxDepth) return nullptr;
+  return part;
+}
+
+ICA_XMLNode* OFD_XmlPart::Wrap(const pugi::xml_node& node) const {
+  if (!node) return nullptr;
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::unique_ptr<COFD_XmlNode>& view = views_[node.internal_object()];
+  if (!view) view.reset(new COFD_XmlNode(this, node));
+  return view.get();
+}

@@ -1,0 +1,188 @@
+#include "platform/cofd_render.h"
+
+#include <vector>
+
+#include "ofd/cofd_page_impl.h"
+#include "ofd/cofd_pageblock_impl.h"
+#include "render/cofd_rendercontext_impl.h"
+#include "render/ofd_unitpainter.h"
+
+namespace {
+
+struct Root {
+  const COFD_PageBlock* block = nullptr;
+  CCA_Matrix matrix;  // block space to device
+  CCA_Path clip;      // empty: none
+  CCA_Matrix clipMatrix;
+};
+
+struct Frame {
+  const COFD_PageBlock* block = nullptr;
+  std::size_t next = 0;
+  CCA_Matrix matrix;
+  bool saved = false;
+  bool group = false;
+  float alpha = 1;
+};
+
+}  // namespace
+
+struct COFD_ProgressiveRender::Impl : public CCA_Object {
+  COFD_Page* page = nullptr;  // the caller's
+  CA_DeviceCreator creator = nullptr;
+  void* userData = nullptr;
+  OFD_SealParser seal;
+  ICA_Device* device = nullptr;  // the caller's, for the render's duration
+  std::vector<Root> roots;
+  std::size_t nextRoot = 0;
+  std::vector<Frame> stack;
+  bool rootSaved = false;
+  int slice = OFD_RENDER_SLICE_UNITS;
+
+  void Collect(const COFD_RenderContext::Impl& context);
+  bool Step();  // one unit; false when everything is drawn
+  void Enter(const COFD_PageBlock* block, const CCA_Matrix& matrix, bool saved, bool group,
+             float alpha) {
+    Frame frame;
+    frame.block = block;
+    frame.matrix = matrix;
+    frame.saved = saved;
+    frame.group = group;
+    frame.alpha = alpha;
+    stack.push_back(frame);
+  }
+  void Leave() {
+    Frame frame = stack.back();
+    stack.pop_back();
+    if (frame.group) device->EndGroup(frame.alpha);
+    if (frame.saved) device->RestoreState();
+  }
+  void Finish() {
+    while (!stack.empty()) Leave();
+    if (rootSaved) device->RestoreState();
+    rootSaved = false;
+    nextRoot = roots.size();
+  }
+};
+
+void COFD_ProgressiveRender::Impl::Collect(const COFD_RenderContext::Impl& context) {
+  for (const COFD_RenderContext::Impl::Entry& entry : context.entries) {
+    if (entry.page) {
+      // A page appended unparsed is parsed now rather than drawn blank.
+      entry.page->ParseContents();
+      const COFD_Page::Impl* p = entry.page->GetImpl();
+      for (const auto* layerSet : {&p->background, &p->body, &p->foreground}) {
+        for (const auto& block : *layerSet) {
+          Root root;
+          root.block = block.get();
+          root.matrix = entry.matrix;
+          roots.push_back(root);
+        }
+      }
+    } else if (entry.block) {
+      Root root;
+      root.block = entry.block;
+      root.matrix = CCA_Matrix(1, 0, 0, 1, entry.area.left, entry.area.top);
+      root.matrix.Contact(entry.matrix);
+      if (entry.hasArea) {
+        root.clip.AppendRect(entry.area.left, entry.area.top, entry.area.Width(),
+                             entry.area.Height());
+        root.clipMatrix = entry.matrix;
+      }
+      roots.push_back(root);
+    }
+  }
+}
+
+bool COFD_ProgressiveRender::Impl::Step() {
+  for (;;) {
+    if (stack.empty()) {
+      if (rootSaved) {
+        device->RestoreState();
+        rootSaved = false;
+      }
+      if (nextRoot >= roots.size()) return false;
+      const Root& root = roots[nextRoot++];
+      if (!root.clip.IsEmpty()) {
+        device->SaveState();
+        rootSaved = true;
+        device->ClipPath(root.clip, root.clipMatrix, CA_FILL_NONZERO);
+      }
+      Enter(root.block, root.matrix, false, false, 1);
+      continue;
+    }
+    Frame& frame = stack.back();
+    const auto& units = frame.block->GetImpl()->units;
+    if (frame.next >= units.size()) {
+      Leave();
+      continue;
+    }
+    const OFD_GraphicUnit& unit = *units[frame.next++];
+    const CCA_Matrix parent = frame.matrix;
+    if (unit.kind == OFD_UnitKind::kBlock) {
+      const auto& blockUnit = static_cast<const OFD_BlockUnit&>(unit);
+      if (!blockUnit.block) continue;
+      bool save = !unit.clips.empty() || unit.alpha < 1;
+      if (save) {
+        device->SaveState();
+        OFD_ApplyClips(device, unit, parent);
+      }
+      bool group = unit.alpha < 1 && device->BeginGroup();
+      CCA_Matrix inner = unit.ToParent();
+      inner.Contact(parent);
+      Enter(blockUnit.block.get(), inner, save, group, unit.alpha);
+      continue;
+    }
+    bool save = !unit.clips.empty();
+    if (save) {
+      device->SaveState();
+      OFD_ApplyClips(device, unit, parent);
+    }
+    OFD_PaintUnit(device, unit, parent, seal);
+    if (save) device->RestoreState();
+    return true;
+  }
+}
+
+COFD_ProgressiveRender::COFD_ProgressiveRender(COFD_Page* page, CA_DeviceCreator creator,
+                                               void* userData, int, int, int)
+    : impl_(new Impl) {
+  impl_->page = page;
+  impl_->creator = creator;
+  impl_->userData = userData;
+}
+
+COFD_ProgressiveRender::~COFD_ProgressiveRender() {
+  // A render dropped half-way still leaves the device's state balanced.
+  if (impl_->device) impl_->Finish();
+  delete impl_;
+}
+
+void COFD_ProgressiveRender::SetSealImageParser(COFD_SealImageParser parser, void* context) {
+  impl_->seal.parser = parser;
+  impl_->seal.context = context;
+}
+
+int COFD_ProgressiveRender::StartRender(COFD_RenderContext* context, ICA_Device* device) {
+  if (!context || !device) return 0;
+  if (impl_->device) impl_->Finish();
+  impl_->device = device;
+  impl_->roots.clear();
+  impl_->stack.clear();
+  impl_->nextRoot = 0;
+  impl_->Collect(*context->GetImpl());
+  return 1;
+}
+
+void COFD_ProgressiveRender::SetSliceSize(int units) { impl_->slice = units < 1 ? 1 : units; }
+
+int COFD_ProgressiveRender::Continue() {
+  if (!impl_->device) return 0;
+  for (int drawn = 0; drawn < impl_->slice; ++drawn) {
+    if (!impl_->Step()) {
+      impl_->device = nullptr;
+      return 0;
+    }
+  }
+  return 1;
+}

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Builds varnel and runs every test: a g++ build, then a clang build with
+# AddressSanitizer and UndefinedBehaviorSanitizer, then the layout checks and
+# a short run of each fuzz target. Set VARNEL_QUICK=1 for the g++ pass only.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc)
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc
+cmake --build build -j "$jobs"
+(cd build && ctest --output-on-failure -j "$jobs" --timeout 600)
+bash scripts/check-layout.sh build
+
+[ "${VARNEL_QUICK:-0}" = 1 ] && exit 0
+
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVARNEL_SANITIZE=ON \
+      -DVARNEL_BUILD_BENCH=OFF -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang
+cmake --build build-asan -j "$jobs"
+(cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+   ctest --output-on-failure -j "$jobs" --timeout 900)
+
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNEL_FUZZ=ON \
+      -DVARNEL_BUILD_TESTS=OFF -DVARNEL_BUILD_BENCH=OFF -DVARNEL_BUILD_TOOLS=OFF \
+      -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang
+cmake --build build-fuzz -j "$jobs"
+for fuzzer in build-fuzz/bin/varnel_fuzz_*; do
+  [ -x "$fuzzer" ] || continue
+  name=${fuzzer##*/varnel_fuzz_}
+  corpus=$(mktemp -d)
+  [ -d "fuzz/corpus/$name" ] && cp -r "fuzz/corpus/$name/." "$corpus/"
+  echo "fuzz: $name"
+  "$fuzzer" -max_total_time="${VARNEL_FUZZ_SECONDS:-20}" -rss_limit_mb=4096 -timeout=20 "$corpus" 2>&1 | tail -n 3
+  rm -rf "$corpus"
+done
+echo "all checks passed"

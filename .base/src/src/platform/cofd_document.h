@@ -1,0 +1,44 @@
+#ifndef VARNEL_PLATFORM_COFD_DOCUMENT_H_
+#define VARNEL_PLATFORM_COFD_DOCUMENT_H_
+
+#include "platform/ca_export.h"
+#include "platform/ca_object.h"
+#include "platform/cca_string.h"
+
+class COFD_Package;
+class COFD_Page;
+class ICA_XMLNode;
+
+// One document of a package: Document.xml with its common data, pages,
+// annotations and signatures. The fonts it loads are shared by its pages, and
+// a font draws on one thread at a time: draw one document's pages from one
+// thread at a time (different documents are independent).
+class CA_EXPORT COFD_Document : public CCA_Object {
+ public:
+  COFD_Document();
+  // Gives back the reference on the package that its loader added.
+  virtual ~COFD_Document();
+  COFD_Document(const COFD_Document&) = delete;
+  COFD_Document& operator=(const COFD_Document&) = delete;
+
+  // Loads the document whose DocBody is `docBody` (COFD_Package::GetDocument).
+  // `index` is accepted for the contract (-1: not known). 0 when loaded.
+  int LoadDocument(COFD_Package* package, ICA_XMLNode* docBody, int index);
+
+  COFD_Package* GetPackage() const;
+  int GetPageCount() const;
+  // A new page object (the caller deletes it), or null. With `parse` 0 only
+  // the page's size and annotations are read; with 1 the same, contents are
+  // still parsed by COFD_Page::ParseContents.
+  COFD_Page* LoadPage(int index, int parse);
+  // The folder of Document.xml inside the package ("Doc_0/").
+  CCA_String GetDocumentFolder() const;
+
+  struct Impl;
+  Impl* GetImpl() const { return impl_; }
+
+ private:
+  Impl* impl_ = nullptr;
+};
+
+#endif  // VARNEL_PLATFORM_COFD_DOCUMENT_H_

@@ -1,0 +1,50 @@
+#ifndef VARNEL_PLATFORM_COFD_PAGE_H_
+#define VARNEL_PLATFORM_COFD_PAGE_H_
+
+#include "platform/ca_export.h"
+#include "platform/ca_object.h"
+#include "platform/cca_geometry.h"
+#include "platform/cca_matrix.h"
+
+class COFD_AnnotationSeal;
+class COFD_Document;
+
+// One page of a document. Created by COFD_Document::LoadPage; the caller
+// deletes it.
+class CA_EXPORT COFD_Page : public CCA_Object {
+ public:
+  virtual ~COFD_Page();
+  COFD_Page(const COFD_Page&) = delete;
+  COFD_Page& operator=(const COFD_Page&) = delete;
+
+  // Parses Content.xml with the page's templates and resources. Non-zero when
+  // parsed; 0 when the contents cannot be read at all. A bad object costs
+  // that object only.
+  int ParseContents();
+
+  COFD_Document* GetDocument() const;
+  // Page area (PhysicalBox) in millimetres.
+  CCA_GRect GetPageArea() const;
+  float GetWidth() const;
+  float GetHeight() const;
+  // Maps the page onto the w x h pixel area at (x, y), turned by `rotate`
+  // quarter turns clockwise.
+  CCA_Matrix GetDisplayMatrix(int x, int y, int w, int h, int rotate) const;
+
+  // Seal annotations of the page, from the document's signatures and from
+  // the page's Stamp annotations. They belong to the page.
+  int GetSealAnnotationCount() const;
+  COFD_AnnotationSeal* GetSealAnnotation(int index) const;
+
+  struct Impl;
+  Impl* GetImpl() const { return impl_; }
+
+ protected:
+  COFD_Page();
+
+ private:
+  friend class COFD_Document;
+  Impl* impl_ = nullptr;
+};
+
+#endif  // VARNEL_PLATFORM_COFD_PAGE_H_

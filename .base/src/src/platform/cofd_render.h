@@ -1,0 +1,87 @@
+#ifndef VARNEL_PLATFORM_COFD_RENDER_H_
+#define VARNEL_PLATFORM_COFD_RENDER_H_
+
+#include "platform/ca_export.h"
+#include "platform/ca_object.h"
+#include "platform/cca_geometry.h"
+#include "platform/cca_matrix.h"
+#include "platform/ica_device.h"
+
+class COFD_MultiMedia;
+class COFD_Page;
+class COFD_PageBlock;
+
+// Seal-picture callback: a new bitmap for `media` at `size` device pixels
+// (the renderer draws it into the image object's place and deletes it), or
+// null to draw nothing.
+typedef CCA_Dib* (*COFD_SealImageParser)(const COFD_MultiMedia* media, const CCA_Size& size,
+                                         void* context);
+
+// What one render draws: pages and page blocks, each with its matrix.
+class CA_EXPORT COFD_RenderContext : public CCA_Object {
+ public:
+  // `flag` 1 asks for print rendering, 0 for display; it is kept for the
+  // caller (GetFlag). Page contents draw the same either way: annotations
+  // are drawn only as the blocks a caller appends.
+  explicit COFD_RenderContext(int flag);
+  virtual ~COFD_RenderContext();
+  COFD_RenderContext(const COFD_RenderContext&) = delete;
+  COFD_RenderContext& operator=(const COFD_RenderContext&) = delete;
+
+  // Draws the page's contents (templates, layers) mapped by `matrix`
+  // (page millimetres to device). `flag` is accepted for the contract.
+  void AppendPage(COFD_Page* page, const CCA_Matrix* matrix, int flag);
+  // Draws a block whose objects are positioned relative to the top-left
+  // corner of `area` (page millimetres), clipped to `area`.
+  void AppendPageBlock(COFD_PageBlock* block, const CCA_Matrix* matrix, const CCA_GRect* area);
+  int GetFlag() const;
+
+  struct Impl;
+  Impl* GetImpl() const { return impl_; }
+
+ private:
+  Impl* impl_ = nullptr;
+};
+
+// Units drawn before Continue() gives the caller control back: small enough
+// that a host stays responsive on a busy page, large enough that a seal of a
+// few dozen objects takes one call.
+constexpr int OFD_RENDER_SLICE_UNITS = 64;
+
+// Draws a render context onto a device in slices. Seal pictures (image
+// objects of a seal medium) come from the registered parser at the size the
+// image covers on the device, rounded up; they, and every picture of an
+// annotation's appearance, are drawn with CA_BLEND_MULTIPLY: paper seals are
+// ink, so an opaque white background never hides the page beneath and the
+// ink darkens what it covers (on a blank page the result equals normal
+// blending). With no parser registered, a seal medium draws nothing.
+class CA_EXPORT COFD_ProgressiveRender : public CCA_Object {
+ public:
+  // `creator` and `userData` make scratch devices when needed; the three
+  // trailing integers are accepted for the contract.
+  COFD_ProgressiveRender(COFD_Page* page, CA_DeviceCreator creator, void* userData, int, int,
+                         int);
+  virtual ~COFD_ProgressiveRender();
+  COFD_ProgressiveRender(const COFD_ProgressiveRender&) = delete;
+  COFD_ProgressiveRender& operator=(const COFD_ProgressiveRender&) = delete;
+
+  void SetSealImageParser(COFD_SealImageParser parser, void* context);
+  // Begins a render; the context and device must outlive it. Non-zero when
+  // started.
+  int StartRender(COFD_RenderContext* context, ICA_Device* device);
+  // Draws the next slice; non-zero while work remains.
+  int Continue();
+  // Graphic units drawn per Continue() (at least 1); the default is
+  // OFD_RENDER_SLICE_UNITS. Slicing never changes what is drawn.
+  void SetSliceSize(int units);
+
+  struct Impl;
+
+ private:
+  Impl* impl_ = nullptr;
+};
+
+// Intersects the device's clip with the page's area mapped by `matrix`.
+CA_EXPORT void OFD_ClipPageArea(ICA_Device* device, COFD_Page* page, const CCA_Matrix* matrix);
+
+#endif  // VARNEL_PLATFORM_COFD_RENDER_H_

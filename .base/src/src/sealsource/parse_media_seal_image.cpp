@@ -1,0 +1,49 @@
+#include "varnel/varnel.h"
+
+#include <climits>
+
+#include "frontend/owned.h"
+#include "platform/cca_binarybuf.h"
+#include "platform/cofd_document.h"
+#include "platform/cofd_multimedia.h"
+#include "platform/cofd_package.h"
+#include "sealsource/request_seal_picture.h"
+
+namespace varnel {
+
+namespace {
+
+ICA_StreamReader* LoadLocation(COFD_Package* package, COFD_Document* document,
+                               const CCA_String& location) {
+  if (location.IsEmpty()) return nullptr;
+  return package->LoadRawStream(document, location, 1);
+}
+
+}  // namespace
+
+CCA_Dib* ParseSealImage(const COFD_MultiMedia* media, int renderMode, CRF_OESPlugin* plugin,
+                        void* pluginData, int width, int height, int dpi, bool& isOfd) {
+  if (!media || !media->GetResourceContainer()) return nullptr;
+  COFD_Document* document = media->GetResourceContainer()->GetDocument();
+  COFD_Package* package = document ? document->GetPackage() : nullptr;
+  if (!package) return nullptr;
+
+  CCA_BinaryBuf picture;
+  bool found = false;
+  {
+    ReaderPtr second(LoadLocation(package, document, media->GetSecondLocation()));
+    ReaderPtr first(LoadLocation(package, document, media->GetLocation()));
+    CCA_String type;
+    int out1 = 0;
+    int out2 = 0;
+    found = RequestSealPicture(second.get(), first.get(), renderMode, plugin, pluginData, picture,
+                               type, &out1, &out2);
+    first.reset();
+  }
+  // The decoder takes a 32-bit length; a longer reply would be cut short.
+  if (!found || picture.GetSize() > UINT_MAX) return nullptr;
+  return ParseSealImage(picture.GetBuffer(), static_cast<unsigned int>(picture.GetSize()), width,
+                        height, dpi, isOfd);
+}
+
+}  // namespace varnel

@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "device_images.h"
+#include "platform/cca_path.h"
+
+namespace {
+
+using devicetest::At;
+using devicetest::DevicePtr;
+using devicetest::DibPtr;
+
+constexpr uint32_t kWhite = 0xFFFFFFFFu;
+constexpr uint32_t kRed = 0xFFFF0000u;
+constexpr uint32_t kGreen = 0xFF00FF00u;
+constexpr uint32_t kBlue = 0xFF0000FFu;
+constexpr uint32_t kBlack = 0xFF000000u;
+
+// A square of `side` device pixels with its top-left corner at (x, y).
+CCA_Matrix Square(float x, float y, float side) { return CCA_Matrix(side, 0, 0, side, x, y); }
+
+DibPtr Quadrants() {
+  DibPtr dib(CCA_Dib::Create(2, 2, CA_DIB_ARGB32));
+  dib->SetPixel(CCA_Point(0, 0), kRed);
+  dib->SetPixel(CCA_Point(1, 0), kGreen);
+  dib->SetPixel(CCA_Point(0, 1), kBlue);
+  dib->SetPixel(CCA_Point(1, 1), kBlack);
+  return dib;
+}
+
+TEST(DeviceDrawImage, MapsTheUnitSquareTopRowFirst) {
+  DibPtr picture = Quadrants();
+  struct Case {
+    const char* name;
+    CCA_Matrix matrix;
+    // Device pixels well inside the red, green, blue and black quadrants.
+    CCA_Point red, green, blue, black;
+  };
+  const Case cases[] = {
+      {"upright", Square(10, 10, 40), {12, 12}, {47, 12}, {12, 47}, {47, 47}},
+      // Turned 90 degrees clockwise: the top row runs down the right side.
+      {"turned", CCA_Matrix(0, 40, -40, 0, 50, 10), {47, 12}, {47, 47}, {12, 12}, {12, 47}},
+      {"mirrored", CCA_Matrix(-40, 0, 0, 40, 50, 10), {47, 12}, {12, 12}, {47, 47}, {12, 47}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DevicePtr device = devicetest::NewDevice(60, 60, kWhite);
+    ASSERT_TRUE(device);
+    ASSERT_TRUE(device->DrawImage(picture.get(), c.matrix, 1, CA_BLEND_NORMAL));
+    DibPtr result = devicetest::Take(*device);
+    EXPECT_EQ(At(*result, c.red.x, c.red.y), kRed);
+    EXPECT_EQ(At(*result, c.green.x, c.green.y), kGreen);
+    EXPECT_EQ(At(*result, c.blue.x, c.blue.y), kBlue);
+    EXPECT_EQ(At(*result, c.black.x, c.black.y), kBlack);
+    // Sharp edges on whole pixels: nothing outside the square.
+    devicetest::InkBox ink = devicetest::FindInk(*result, kWhite, 0);
+    EXPECT_EQ(ink.left, 10);
+    EXPECT_EQ(ink.top, 10);
+    EXPECT_EQ(ink.right, 50);
+    EXPECT_EQ(ink.bottom, 50);
+  }
+}
+
+// Shrunk ten times, a one-pixel checkerboard averages to grey; a sampling
+// that merely picks pixels would give black or white.
+TEST(DeviceDrawImage, ShrinksSmoothly) {
+  DibPtr checker(CCA_Dib::Create(100, 100, CA_DIB_ARGB32));
+  ASSERT_TRUE(checker);
+  for (int y = 0; y < 100; ++y) {
+    for (int x = 0; x < 100; ++x) checker->SetPixel(CCA_Point(x, y), (x + y) % 2 ? kWhite : kBlack);
+  }
+  DevicePtr device = devicetest::NewDevice(10, 10, kWhite);
+  ASSERT_TRUE(device);
+  ASSERT_TRUE(device->DrawImage(checker.get(), Square(0, 0, 10), 1, CA_BLEND_NORMAL));
+  DibPtr result = devicetest::Take(*device);
+  DibPtr grey = devicetest::Filled(10, 10, 0xFF808080u);
+  EXPECT_TRUE(devicetest::ImagesMatch(*result, *grey, 16, 100 * 3 * 8));
+}
+
+TEST(DeviceDrawImage, AlphaAndBlending) {
+  struct Case {
+    const char* name;
+    uint32_t page;
+    uint32_t picture;
+    float alpha;
+    CA_BlendMode blend;
+    uint32_t expected;
+  };
+  const Case cases[] = {
+      {"half alpha", kWhite, kRed, 0.5f, CA_BLEND_NORMAL, 0xFFFF7F7Fu},
+      {"alpha above 1 is 1", kWhite, kRed, 3, CA_BLEND_NORMAL, kRed},
+      {"normal white hides the page", kRed, kWhite, 1, CA_BLEND_NORMAL, kWhite},
+      // A seal's white background never hides the page under it.
+      {"multiply white over red page", kRed, kWhite, 1, CA_BLEND_MULTIPLY, kRed},
+      {"multiply red ink over white", kWhite, kRed, 1, CA_BLEND_MULTIPLY, kRed},
+      {"multiply red over blue", kBlue, kRed, 1, CA_BLEND_MULTIPLY, kBlack},
+      {"multiply grey over grey", 0xFF808080u, 0xFF808080u, 1, CA_BLEND_MULTIPLY, 0xFF404040u},
+      {"multiply half alpha", kBlue, kRed, 0.5f, CA_BLEND_MULTIPLY, 0xFF00007Fu},
+      {"multiply on a blank area is normal", 0x00FFFFFFu, kRed, 1, CA_BLEND_MULTIPLY, kRed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DevicePtr device = devicetest::NewDevice(20, 20, c.page);
+    ASSERT_TRUE(device);
+    DibPtr picture = devicetest::Filled(4, 4, c.picture);
+    ASSERT_TRUE(device->DrawImage(picture.get(), Square(5, 5, 10), c.alpha, c.blend));
+    DibPtr result = devicetest::Take(*device);
+    EXPECT_LE(devicetest::ChannelDiff(At(*result, 10, 10), c.expected), 1)
+        << std::hex << At(*result, 10, 10);
+    EXPECT_EQ(At(*result, 2, 2), c.page == 0x00FFFFFFu ? 0x00FFFFFFu : c.page);
+  }
+}
+
+TEST(DeviceDrawImage, RefusalsAndNothingToDraw) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  DibPtr picture = devicetest::Filled(2, 2, kRed);
+  DevicePtr device = devicetest::NewDevice(20, 20, kWhite);
+  ASSERT_TRUE(device);
+  EXPECT_FALSE(device->DrawImage(nullptr, Square(0, 0, 10), 1, CA_BLEND_NORMAL));
+  EXPECT_FALSE(device->DrawImage(picture.get(), Square(0, 0, 10), nan, CA_BLEND_NORMAL));
+  EXPECT_FALSE(device->DrawImage(picture.get(), Square(nan, 0, 10), 1, CA_BLEND_NORMAL));
+  EXPECT_FALSE(device->DrawImage(picture.get(), Square(0, 0, 10), 1, static_cast<CA_BlendMode>(7)));
+  EXPECT_TRUE(device->DrawImage(picture.get(), Square(0, 0, 10), 0, CA_BLEND_NORMAL));
+  EXPECT_TRUE(device->DrawImage(picture.get(), CCA_Matrix(10, 0, 10, 0, 0, 0), 1,
+                                CA_BLEND_NORMAL));  // flat
+  DibPtr result = devicetest::Take(*device);
+  EXPECT_TRUE(devicetest::FindInk(*result, kWhite, 0).empty());
+}
+
+// Two half-transparent red squares overlap: drawn one by one the overlap is
+// darker; drawn in a group composited at half alpha, it is one even tint.
+TEST(DeviceGroup, CompositesTheGroupAtOnce) {
+  struct Case {
+    bool grouped;
+    uint32_t overlap;
+  };
+  for (const Case& c : {Case{false, 0xFFFF3F3Fu}, Case{true, 0xFFFF7F7Fu}}) {
+    SCOPED_TRACE(c.grouped ? "grouped" : "one by one");
+    DevicePtr device = devicetest::NewDevice(30, 30, kWhite);
+    ASSERT_TRUE(device);
+    const uint32_t color = c.grouped ? kRed : 0x80FF0000u;
+    if (c.grouped) {
+      ASSERT_TRUE(device->BeginGroup());
+    }
+    ASSERT_TRUE(
+        device->FillPath(devicetest::RectPath(0, 0, 20, 20), CCA_Matrix(), color, CA_FILL_NONZERO));
+    ASSERT_TRUE(device->FillPath(devicetest::RectPath(10, 10, 20, 20), CCA_Matrix(), color,
+                                 CA_FILL_NONZERO));
+    if (c.grouped) {
+      ASSERT_TRUE(device->EndGroup(0.5f));
+    }
+    DibPtr result = devicetest::Take(*device);
+    EXPECT_LE(devicetest::ChannelDiff(At(*result, 5, 5), 0xFFFF7F7Fu), 1);
+    EXPECT_LE(devicetest::ChannelDiff(At(*result, 15, 15), c.overlap), 2)
+        << std::hex << At(*result, 15, 15);
+    EXPECT_EQ(At(*result, 25, 5), kWhite);
+  }
+}
+
+TEST(DeviceGroup, NestsUpToTheLimitAndPairs) {
+  DevicePtr device = devicetest::NewDevice(10, 10, kWhite);
+  ASSERT_TRUE(device);
+  EXPECT_FALSE(device->EndGroup(1));
+  int opened = 0;
+  while (opened < 100 && device->BeginGroup()) ++opened;
+  EXPECT_GE(opened, 8);
+  EXPECT_LT(opened, 100);
+  ASSERT_TRUE(
+      device->FillPath(devicetest::RectPath(0, 0, 5, 5), CCA_Matrix(), kRed, CA_FILL_NONZERO));
+  for (int i = 0; i < opened; ++i) EXPECT_TRUE(device->EndGroup(1)) << i;
+  EXPECT_FALSE(device->EndGroup(1));
+  DibPtr result = devicetest::Take(*device);
+  EXPECT_EQ(At(*result, 2, 2), kRed);
+  EXPECT_EQ(At(*result, 7, 7), kWhite);
+}
+
+// A group keeps its own state: what is clipped or saved inside ends with
+// it, and a restore cannot reach out of it.
+TEST(DeviceGroup, StateInsideEndsWithTheGroup) {
+  DevicePtr device = devicetest::NewDevice(40, 40, kWhite);
+  ASSERT_TRUE(device);
+  device->SaveState();
+  ASSERT_TRUE(device->ClipRect(CCA_GRect(0, 0, 20, 40)));
+  ASSERT_TRUE(device->BeginGroup());
+  device->RestoreState();  // belongs outside the group: ignored
+  device->SaveState();     // left open: EndGroup restores it
+  ASSERT_TRUE(device->ClipRect(CCA_GRect(0, 0, 40, 10)));
+  ASSERT_TRUE(
+      device->FillPath(devicetest::RectPath(0, 0, 40, 40), CCA_Matrix(), kRed, CA_FILL_NONZERO));
+  ASSERT_TRUE(device->EndGroup(1));
+  ASSERT_TRUE(
+      device->FillPath(devicetest::RectPath(0, 30, 40, 10), CCA_Matrix(), kBlue, CA_FILL_NONZERO));
+  device->RestoreState();
+  ASSERT_TRUE(
+      device->FillPath(devicetest::RectPath(30, 0, 10, 5), CCA_Matrix(), kGreen, CA_FILL_NONZERO));
+  DibPtr result = devicetest::Take(*device);
+  DibPtr expected = devicetest::Filled(40, 40, kWhite);
+  devicetest::FillRect(*expected, CCA_Rect(0, 0, 20, 10), kRed);
+  devicetest::FillRect(*expected, CCA_Rect(0, 30, 20, 40), kBlue);
+  devicetest::FillRect(*expected, CCA_Rect(30, 0, 40, 5), kGreen);
+  EXPECT_TRUE(devicetest::ImagesMatch(*result, *expected, 0, 0));
+}
+
+TEST(DeviceGroup, BadAlphaClosesTheGroupUnseenAndOpenGroupsAreDroppedOnTake) {
+  DevicePtr device = devicetest::NewDevice(20, 20, kWhite);
+  ASSERT_TRUE(device);
+  ASSERT_TRUE(device->BeginGroup());
+  ASSERT_TRUE(
+      device->FillPath(devicetest::RectPath(0, 0, 5, 5), CCA_Matrix(), kRed, CA_FILL_NONZERO));
+  EXPECT_FALSE(device->EndGroup(std::numeric_limits<float>::quiet_NaN()));
+  ASSERT_TRUE(
+      device->FillPath(devicetest::RectPath(10, 10, 5, 5), CCA_Matrix(), kBlue, CA_FILL_NONZERO));
+  ASSERT_TRUE(device->BeginGroup());
+  ASSERT_TRUE(
+      device->FillPath(devicetest::RectPath(0, 10, 5, 5), CCA_Matrix(), kGreen, CA_FILL_NONZERO));
+  DibPtr result = devicetest::Take(*device);
+  DibPtr expected = devicetest::Filled(20, 20, kWhite);
+  devicetest::FillRect(*expected, CCA_Rect(10, 10, 15, 15), kBlue);
+  EXPECT_TRUE(devicetest::ImagesMatch(*result, *expected, 0, 0));
+}
+
+}  // namespace

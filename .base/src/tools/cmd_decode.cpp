@@ -1,0 +1,69 @@
+// varnel decode: seal data through ParseSealImage alone.
+#include "commands.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "cli_args.h"
+#include "file_io.h"
+#include "seal_input.h"
+#include "varnel/varnel.h"
+
+namespace cli {
+
+namespace {
+
+const char kHelp[] =
+    "usage: varnel decode INPUT -o OUT.png [--dpi N | --size WxH]\n"
+    "\n"
+    "Decodes seal data: a raster picture at its own size, or an OFD seal package\n"
+    "rendered at N dots per inch from its page size (default 300) or at W x H pixels.\n";
+
+bool ParseSize(const std::string& text, int& width, int& height) {
+  std::size_t cross = text.find('x');
+  if (cross == std::string::npos) return false;
+  return ParseInt(text.substr(0, cross), 1, 65536, width) &&
+         ParseInt(text.substr(cross + 1), 1, 65536, height);
+}
+
+}  // namespace
+
+int RunDecode(const std::vector<std::string>& words) {
+  const char* name = "decode";
+  if (AsksForHelp(words)) {
+    std::fputs(kHelp, stdout);
+    return kExitOk;
+  }
+  Args args;
+  std::string error;
+  if (!args.Parse(words, {"o", "dpi", "size"}, {}, error)) return Fail(name, kExitUsage, error);
+  if (args.Positionals().size() != 1) return Fail(name, kExitUsage, "needs one INPUT");
+  if (!args.Has("o")) return Fail(name, kExitUsage, "needs -o OUT.png");
+  if (args.Has("dpi") && args.Has("size")) {
+    return Fail(name, kExitUsage, "--dpi and --size exclude each other");
+  }
+  int dpi = 300;
+  int width = 0;
+  int height = 0;
+  if (args.Has("dpi") && !ParseInt(args.Get("dpi"), 1, 10000, dpi)) {
+    return Fail(name, kExitUsage, "--dpi needs a whole number from 1 to 10000");
+  }
+  if (args.Has("size")) {
+    if (!ParseSize(args.Get("size"), width, height)) {
+      return Fail(name, kExitUsage, "--size needs WxH, each from 1 to 65536");
+    }
+    dpi = 0;
+  }
+
+  const std::string& input = args.Positionals()[0];
+  std::vector<unsigned char> data;
+  if (!ReadSealData(input, data, error)) return Fail(name, kExitFailed, error);
+  bool isOfd = false;
+  std::unique_ptr<CCA_Dib> picture(varnel::ParseSealImage(
+      data.data(), static_cast<unsigned int>(data.size()), width, height, dpi, isOfd));
+  if (!picture) return Fail(name, kExitFailed, DescribeUndecodable(input, data));
+  if (!WritePng(picture.get(), args.Get("o"), error)) return Fail(name, kExitFailed, error);
+  return kExitOk;
+}
+
+}  // namespace cli

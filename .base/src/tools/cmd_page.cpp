@@ -1,0 +1,120 @@
+// varnel page: one page of a document through the platform's renderer.
+#include "commands.h"
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "cli_args.h"
+#include "file_io.h"
+#include "ofd_file.h"
+#include "platform/cofd_annotationseal.h"
+#include "platform/cofd_render.h"
+#include "platform/ica_device.h"
+#include "seal_data_plugin.h"
+#include "text_options.h"
+#include "varnel/varnel.h"
+
+namespace cli {
+
+namespace {
+
+const char kHelp[] =
+    "usage: varnel page DOC.ofd -o OUT.png [--page N] [--dpi D] [seals] [stamp text]\n"
+    "\n"
+    "Renders page N (from 1, default 1) of the first document at D dots per inch\n"
+    "(default 96) on white, then its seal annotations, whose pictures are taken\n"
+    "out of the seal data without any verification.\n"
+    "\n"
+    "Seals:\n"
+    "  --no-seals               leave the seal annotations out\n"
+    "  --cross-out              cross the seals out\n"
+    "  --gray | --black         colour mode of the seals\n"
+    "  --text TEXT              stamp text over every seal (see below)\n";
+
+// The page's side in pixels at `dpi`, or 0 when that is no sensible size.
+int PixelsAt(float millimetres, int dpi) {
+  double pixels = std::ceil(static_cast<double>(millimetres) * dpi / 25.4 - 1e-6);
+  if (!(pixels >= 1 && pixels <= CA_DIB_MAX_SIDE)) return 0;
+  return static_cast<int>(pixels);
+}
+
+}  // namespace
+
+int RunPage(const std::vector<std::string>& words) {
+  const char* name = "page";
+  if (AsksForHelp(words)) {
+    std::fputs(kHelp, stdout);
+    return kExitOk;
+  }
+  std::set<std::string> valued = kTextValued;
+  valued.insert({"o", "page", "dpi"});
+  std::set<std::string> flags = kTextFlags;
+  flags.insert({"no-seals", "gray", "black", "cross-out"});
+  Args args;
+  std::string error;
+  if (!args.Parse(words, valued, flags, error)) return Fail(name, kExitUsage, error);
+  if (args.Positionals().size() != 1) return Fail(name, kExitUsage, "needs one DOC.ofd");
+  if (!args.Has("o")) return Fail(name, kExitUsage, "needs -o OUT.png");
+  int number = 1;
+  int dpi = 96;
+  if (args.Has("page") && !ParseInt(args.Get("page"), 1, 1000000, number)) {
+    return Fail(name, kExitUsage, "--page needs a page number from 1");
+  }
+  if (args.Has("dpi") && !ParseInt(args.Get("dpi"), 1, 2400, dpi)) {
+    return Fail(name, kExitUsage, "--dpi needs a whole number from 1 to 2400");
+  }
+  if (args.Has("gray") && args.Has("black")) {
+    return Fail(name, kExitUsage, "--gray and --black exclude each other");
+  }
+  varnel::RenderSealParam::TextParam text;
+  if (!ReadTextOptions(args, text, error)) return Fail(name, kExitUsage, error);
+  if (!RegisterTextFont(args, text, error)) return Fail(name, kExitFailed, error);
+
+  OfdFile file;
+  if (!file.Open(args.Positionals()[0], error)) return Fail(name, kExitFailed, error);
+  std::unique_ptr<COFD_Document> document;
+  std::unique_ptr<COFD_Page> page;
+  if (!LoadPageOfFirstDocument(file, number, true, document, page, error)) {
+    return Fail(name, kExitFailed, error);
+  }
+  int width = PixelsAt(page->GetWidth(), dpi);
+  int height = PixelsAt(page->GetHeight(), dpi);
+  if (width == 0 || height == 0 ||
+      static_cast<long long>(width) * height > CA_DIB_MAX_PIXELS) {
+    return Fail(name, kExitFailed, "the page is too large or too small at this resolution");
+  }
+  std::unique_ptr<ICA_Device> device(
+      CA_CreateRasterDevice(width, height, CA_DIB_ARGB32, 0xFFFFFFFFu, nullptr));
+  if (!device) return Fail(name, kExitFailed, "cannot create a device for the page");
+  CCA_Matrix matrix = page->GetDisplayMatrix(0, 0, width, height, 0);
+  {
+    COFD_RenderContext context(0);
+    context.AppendPage(page.get(), &matrix, 1);
+    OFD_ClipPageArea(device.get(), page.get(), &matrix);
+    COFD_ProgressiveRender renderer(page.get(), CA_CreateRasterDevice, nullptr, 0, 0, 0);
+    if (renderer.StartRender(&context, device.get()) == 0) {
+      return Fail(name, kExitFailed, "the page cannot be rendered");
+    }
+    while (renderer.Continue() != 0) {
+    }
+  }
+  if (!args.Has("no-seals")) {
+    varnel::RenderSealParam::ImageParam image = {};
+    image.crossOut = args.Has("cross-out") ? 1 : 0;
+    image.colorMode = args.Has("gray") ? 1 : args.Has("black") ? 2 : 0;
+    varnel::RenderSealParam param{&image, args.Has("text") ? &text : nullptr};
+    SealDataPlugin plugin;
+    varnel::Varnel seals(document.get());
+    for (int i = 0; i < page->GetSealAnnotationCount(); ++i) {
+      COFD_AnnotationSeal* seal = page->GetSealAnnotation(i);
+      if (!seal) continue;
+      seals.RenderSignature(page.get(), &plugin, nullptr, seal, param, device.get(), matrix);
+    }
+  }
+  std::unique_ptr<CCA_Dib> picture(device->TakeBitmap());
+  if (!WritePng(picture.get(), args.Get("o"), error)) return Fail(name, kExitFailed, error);
+  return kExitOk;
+}
+
+}  // namespace cli

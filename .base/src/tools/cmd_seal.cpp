@@ -1,0 +1,91 @@
+// varnel seal: the finished seal picture through RenderSealImageWithStamp.
+#include "commands.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "cli_args.h"
+#include "file_io.h"
+#include "platform/cca_font.h"
+#include "seal_input.h"
+#include "text_options.h"
+#include "varnel/varnel.h"
+
+namespace cli {
+
+namespace {
+
+const char kHelp[] =
+    "usage: varnel seal INPUT -o OUT.png [effects] [stamp text]\n"
+    "\n"
+    "Decodes seal data (an OFD seal at 300 dpi), applies the effects in the order\n"
+    "cross-out, colour, blur, and draws the stamp text over it when --text is given.\n"
+    "\n"
+    "Effects:\n"
+    "  --cross-out              cross the seal out\n"
+    "  --gray | --black         colour mode\n"
+    "  --blur R                 box blur of radius R pixels\n";
+
+bool FontLoads(const varnel::RenderSealParam::TextParam& text) {
+  std::unique_ptr<CCA_Font> font(new CCA_Font(nullptr));
+  return font->LoadFont(text.fontName, text.fontName, 3, text.bold ? 700 : 400, text.italic) != 0;
+}
+
+}  // namespace
+
+int RunSeal(const std::vector<std::string>& words) {
+  const char* name = "seal";
+  if (AsksForHelp(words)) {
+    std::fputs(kHelp, stdout);
+    std::fputs(kTextHelp, stdout);
+    return kExitOk;
+  }
+  std::set<std::string> valued = kTextValued;
+  valued.insert({"o", "blur"});
+  std::set<std::string> flags = kTextFlags;
+  flags.insert({"gray", "black", "cross-out"});
+  Args args;
+  std::string error;
+  if (!args.Parse(words, valued, flags, error)) return Fail(name, kExitUsage, error);
+  if (args.Positionals().size() != 1) return Fail(name, kExitUsage, "needs one INPUT");
+  if (!args.Has("o")) return Fail(name, kExitUsage, "needs -o OUT.png");
+  if (args.Has("gray") && args.Has("black")) {
+    return Fail(name, kExitUsage, "--gray and --black exclude each other");
+  }
+
+  varnel::RenderSealParam::ImageParam image = {};
+  image.crossOut = args.Has("cross-out") ? 1 : 0;
+  image.colorMode = args.Has("gray") ? 1 : args.Has("black") ? 2 : 0;
+  if (args.Has("blur")) {
+    if (!ParseInt(args.Get("blur"), 0, 100000, image.blurRadius)) {
+      return Fail(name, kExitUsage, "--blur needs a radius from 0 to 100000");
+    }
+    image.blur = 1;
+  }
+  varnel::RenderSealParam::TextParam text;
+  if (!ReadTextOptions(args, text, error)) return Fail(name, kExitUsage, error);
+  if (!RegisterTextFont(args, text, error)) return Fail(name, kExitFailed, error);
+  bool withText = args.Has("text");
+
+  const std::string& input = args.Positionals()[0];
+  std::vector<unsigned char> data;
+  if (!ReadSealData(input, data, error)) return Fail(name, kExitFailed, error);
+
+  varnel::RenderSealParam param;
+  param.imageParam = &image;
+  param.textParam = withText ? &text : nullptr;
+  std::unique_ptr<CCA_Dib> picture(varnel::RenderSealImageWithStamp(
+      data.data(), static_cast<unsigned int>(data.size()), param));
+  if (!picture) {
+    if (withText && !FontLoads(text)) {
+      return Fail(name, kExitFailed,
+                  "cannot draw the stamp text: font '" + std::string(text.fontName.ToUTF8().c_str()) +
+                      "' cannot be loaded");
+    }
+    return Fail(name, kExitFailed, DescribeUndecodable(input, data));
+  }
+  if (!WritePng(picture.get(), args.Get("o"), error)) return Fail(name, kExitFailed, error);
+  return kExitOk;
+}
+
+}  // namespace cli

@@ -1,0 +1,25 @@
+#ifndef VARNEL_TOOLS_FILE_IO_H_
+#define VARNEL_TOOLS_FILE_IO_H_
+
+#include <string>
+#include <vector>
+
+class CCA_Dib;
+
+namespace cli {
+
+// The whole file; false with `error` set when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes,
+                   std::string& error);
+
+// Writes the bytes to a temporary file beside `path` and renames it into
+// place, so that `path` is either the old file or the whole new one.
+bool WriteFileAtomically(const std::string& path, const unsigned char* data, std::size_t size,
+                         std::string& error);
+
+// The bitmap as PNG, written as above.
+bool WritePng(const CCA_Dib* bitmap, const std::string& path, std::string& error);
+
+}  // namespace cli
+
+#endif  // VARNEL_TOOLS_FILE_IO_H_

@@ -1,0 +1,38 @@
+#ifndef VARNEL_TOOLS_JSON_WRITER_H_
+#define VARNEL_TOOLS_JSON_WRITER_H_
+
+#include <string>
+#include <vector>
+
+namespace cli {
+
+// Builds compact JSON text; commas are placed by the writer.
+class JsonWriter {
+ public:
+  JsonWriter& BeginObject();
+  JsonWriter& EndObject();
+  JsonWriter& BeginArray();
+  JsonWriter& EndArray();
+  JsonWriter& Key(const std::string& key);
+  // UTF-8 text; control characters are escaped.
+  JsonWriter& String(const std::string& value);
+  // Shortest text that reads back as the same float.
+  JsonWriter& Number(float value);
+  JsonWriter& Integer(long long value);
+  JsonWriter& Bool(bool value);
+  JsonWriter& Null();
+
+  const std::string& Text() const { return text_; }
+
+ private:
+  void BeforeValue();
+
+  std::string text_;
+  // Per open container: whether it has a value yet.
+  std::vector<bool> filled_;
+  bool after_key_ = false;
+};
+
+}  // namespace cli
+
+#endif  // VARNEL_TOOLS_JSON_WRITER_H_

@@ -1,0 +1,73 @@
+#include "ofd_file.h"
+
+#include "file_io.h"
+#include "platform/ica_streamreader.h"
+
+namespace cli {
+
+OfdFile::~OfdFile() {
+  if (!package_) return;
+  package_->ClosePackage();
+  delete package_;
+}
+
+bool OfdFile::Open(const std::string& path, std::string& error) {
+  if (!ReadWholeFile(path, bytes_, error)) return false;
+  ICA_StreamReader* reader =
+      ICA_StreamReader::CreateMemoryStreamReader(bytes_.data(), bytes_.size(), 0);
+  if (!reader) {
+    error = "out of memory reading " + path;
+    return false;
+  }
+  if (COFD_Package::CheckFileType(reader) != 1) {
+    reader->Release();
+    error = path + " is not an OFD package";
+    return false;
+  }
+  reader->SetPosition(0);
+  package_ = new COFD_Package;
+  if (package_->LoadFromStream(reader, 1) != 0) {
+    error = "cannot load the OFD package " + path;
+    return false;
+  }
+  return true;
+}
+
+int OfdFile::DocumentCount() const { return package_ ? package_->GetDocumentCount() : 0; }
+
+std::unique_ptr<COFD_Document> OfdFile::LoadDocument(int index) const {
+  ICA_XMLNode* body = package_ ? package_->GetDocument(index) : nullptr;
+  if (!body) return nullptr;
+  std::unique_ptr<COFD_Document> document(new COFD_Document);
+  if (document->LoadDocument(package_, body, index) != 0) return nullptr;
+  package_->AddRef();
+  return document;
+}
+
+bool LoadPageOfFirstDocument(const OfdFile& file, int number, bool parse,
+                             std::unique_ptr<COFD_Document>& document,
+                             std::unique_ptr<COFD_Page>& page, std::string& error) {
+  document = file.LoadDocument(0);
+  if (!document) {
+    error = "the package has no document that loads";
+    return false;
+  }
+  int count = document->GetPageCount();
+  if (number < 1 || number > count) {
+    error = "no page " + std::to_string(number) + " (the document has " + std::to_string(count) +
+            ")";
+    return false;
+  }
+  page.reset(document->LoadPage(number - 1, parse ? 1 : 0));
+  if (!page) {
+    error = "page " + std::to_string(number) + " does not load";
+    return false;
+  }
+  if (parse && page->ParseContents() == 0) {
+    error = "the contents of page " + std::to_string(number) + " cannot be read";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace cli

@@ -1,0 +1,43 @@
+#ifndef VARNEL_TOOLS_OFD_FILE_H_
+#define VARNEL_TOOLS_OFD_FILE_H_
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/cofd_document.h"
+#include "platform/cofd_package.h"
+#include "platform/cofd_page.h"
+
+namespace cli {
+
+// An OFD package opened from a file. Documents and pages taken from it must
+// be released before it.
+class OfdFile {
+ public:
+  OfdFile() = default;
+  ~OfdFile();
+  OfdFile(const OfdFile&) = delete;
+  OfdFile& operator=(const OfdFile&) = delete;
+
+  // False with `error` set when the file cannot be read or is no OFD package.
+  bool Open(const std::string& path, std::string& error);
+  int DocumentCount() const;
+  // Document `index`, holding its reference on the package; null when it
+  // does not load.
+  std::unique_ptr<COFD_Document> LoadDocument(int index) const;
+
+ private:
+  std::vector<unsigned char> bytes_;  // read in place by the package
+  COFD_Package* package_ = nullptr;   // owned
+};
+
+// Page `number` (from 1) of the first document, its contents parsed when
+// `parse`; false with `error` set otherwise.
+bool LoadPageOfFirstDocument(const OfdFile& file, int number, bool parse,
+                             std::unique_ptr<COFD_Document>& document,
+                             std::unique_ptr<COFD_Page>& page, std::string& error);
+
+}  // namespace cli
+
+#endif  // VARNEL_TOOLS_OFD_FILE_H_

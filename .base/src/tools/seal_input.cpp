@@ -1,0 +1,49 @@
+#include "seal_input.h"
+
+#include <climits>
+#include <memory>
+
+#include "file_io.h"
+#include "platform/cca_dib.h"
+#include "platform/cofd_package.h"
+#include "platform/ica_streamreader.h"
+
+namespace cli {
+
+namespace {
+
+struct ReaderRelease {
+  void operator()(ICA_StreamReader* reader) const {
+    if (reader) reader->Release();
+  }
+};
+
+}  // namespace
+
+bool ReadSealData(const std::string& path, std::vector<unsigned char>& bytes,
+                  std::string& error) {
+  if (!ReadWholeFile(path, bytes, error)) return false;
+  if (bytes.empty()) {
+    error = path + " is empty";
+    return false;
+  }
+  if (bytes.size() > UINT_MAX) {
+    error = path + " is too large for seal data";
+    return false;
+  }
+  return true;
+}
+
+std::string DescribeUndecodable(const std::string& path, std::vector<unsigned char>& bytes) {
+  std::unique_ptr<ICA_StreamReader, ReaderRelease> reader(
+      ICA_StreamReader::CreateMemoryStreamReader(bytes.data(), bytes.size(), 0));
+  if (!reader) return "out of memory reading " + path;
+  if (CA_GetImageFormat(reader.get()) != 0) return "cannot decode the picture in " + path;
+  reader->SetPosition(0);
+  if (COFD_Package::CheckFileType(reader.get()) == 1) {
+    return "cannot render the OFD seal package " + path;
+  }
+  return path + " is neither a raster picture nor an OFD seal package";
+}
+
+}  // namespace cli
