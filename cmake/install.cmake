@@ -2,7 +2,7 @@
 include(CMakePackageConfigHelpers)
 
 set(VARNEL_INSTALL_TARGETS varnel varnel_headers varnel_base varnel_imaging varnel_font
-                           varnel_device varnel_ofd varnel_render varnel_ses)
+                           varnel_device varnel_ofd varnel_render varnel_ses varnel_sign)
 install(TARGETS ${VARNEL_INSTALL_TARGETS} EXPORT varnelTargets
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}

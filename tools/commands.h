@@ -18,6 +18,7 @@ int RunDecode(const std::vector<std::string>& words);
 int RunPage(const std::vector<std::string>& words);
 int RunInfo(const std::vector<std::string>& words);
 int RunRects(const std::vector<std::string>& words);
+int RunVerify(const std::vector<std::string>& words);
 
 // "varnel CMD: message" on standard error; returns `code`.
 int Fail(const char* command, int code, const std::string& message);

@@ -19,6 +19,7 @@ const char kUsage[] =
     "  page DOC.ofd -o OUT.png    one page of a document (--page N, --dpi D)\n"
     "  info FILE                  what a file is (--json)\n"
     "  rects DOC.ofd              stamp text rectangles of a page's seals (JSON)\n"
+    "  verify DOC.ofd             state of every signature of a document (--json)\n"
     "\n"
     "INPUT is seal data: a PNG, JPEG, GIF or BMP picture, or an OFD seal package.\n"
     "'varnel COMMAND --help' tells more.\n";
@@ -31,6 +32,7 @@ struct Command {
 const Command kCommands[] = {
     {"seal", cli::RunSeal},   {"decode", cli::RunDecode}, {"page", cli::RunPage},
     {"info", cli::RunInfo},   {"rects", cli::RunRects},
+    {"verify", cli::RunVerify},
 };
 
 // The platform context lives for the whole run and goes after every font.

@@ -1,0 +1,173 @@
+#include "platform/ofd_verifysignatures.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "ofd/cofd_document_impl.h"
+#include "ofd/ofd_location.h"
+#include "sign/sign_certificate.h"
+#include "sign/sign_references.h"
+#include "sign/sign_signedvalue.h"
+#include "sign/sign_time.h"
+#include "sign/sign_xml.h"
+
+namespace {
+
+using Folders = std::vector<std::string>;
+
+std::string JoinParts(const std::vector<std::string>& parts) {
+  std::string out;
+  for (const std::string& part : parts) out += (out.empty() ? "" : ", ") + part;
+  return out;
+}
+
+void WarnOutsideValidity(const SIGN_Certificate& cert, const std::string& signedAt,
+                         OFD_SignatureReport& report) {
+  SIGN_Time time;
+  std::int64_t notBefore = 0, notAfter = 0;
+  if (!SIGN_ParseTime(signedAt, false, time) || !cert.NotBeforeSeconds(notBefore) ||
+      !cert.NotAfterSeconds(notAfter)) {
+    return;
+  }
+  if (time.seconds < notBefore || time.seconds > notAfter) {
+    report.warnings.push_back("signed at " + signedAt + ", outside the signer certificate's validity (" +
+                              report.signer.notBefore + " to " + report.signer.notAfter + ")");
+  }
+}
+
+// The state from the checks made, and the reason that goes with it.
+void Decide(const SIGN_SignedValueOutcome& outcome, OFD_SignatureReport& report) {
+  std::vector<std::string> broken;
+  if (report.signature == OFD_Check::kFailed) broken.push_back("the document signature does not verify");
+  if (report.seal.makerSignature == OFD_Check::kFailed) {
+    broken.push_back("the seal maker's signature does not verify");
+  }
+  std::vector<std::string> changed = report.references.failed;
+  if (report.dataHash == OFD_Check::kFailed) changed.push_back("Signature.xml (dataHash)");
+  if (outcome.sealFileDiffers) changed.push_back("the seal file (not the seal that was signed)");
+  std::string reason;
+  if (!outcome.unverifiable.empty()) {
+    report.state = OFD_SignatureState::kUnverifiable;
+    reason = outcome.unverifiable;
+  } else if (!broken.empty()) {
+    report.state = OFD_SignatureState::kInvalid;
+    reason = JoinParts(broken);
+  } else if (!changed.empty()) {
+    report.state = OFD_SignatureState::kModified;
+  } else if (report.signature == OFD_Check::kPassed) {
+    report.state = OFD_SignatureState::kValid;
+  } else {
+    report.state = OFD_SignatureState::kUnverifiable;
+    reason = "unknown format";
+  }
+  if (!changed.empty()) {
+    reason += (reason.empty() ? "" : "; ") + std::string("changed after signing: ") + JoinParts(changed);
+  }
+  report.reason = reason;
+}
+
+class SignatureChecker {
+ public:
+  SignatureChecker(const COFD_Package::Impl& package, const std::string& docFolder)
+      : package_(package), docFolder_(docFolder) {}
+
+  OFD_SignatureReport Check(const pugi::xml_node& entry, const std::string& listFolder) const {
+    OFD_SignatureReport report;
+    report.id = SIGN_Attr(entry, "ID");
+    report.type = SIGN_Trim(SIGN_Attr(entry, "Type"));
+    if (report.type.empty()) report.type = "Seal";
+    report.format = "unknown";
+    std::string part;
+    std::vector<unsigned char> xmlBytes;
+    std::unique_ptr<OFD_XmlPart> xml;
+    if (package_.ResolveExisting({listFolder, docFolder_, ""}, SIGN_Attr(entry, "BaseLoc"), part) &&
+        package_.ReadPart(part, xmlBytes)) {
+      xml = OFD_XmlPart::Parse(xmlBytes.data(), xmlBytes.size(), OFD_MAX_XML_DEPTH);
+    }
+    if (!xml) {
+      report.reason = "signed value missing: Signature.xml cannot be read";
+      return report;
+    }
+    const pugi::xml_node root = xml->Root();
+    const pugi::xml_node info = SIGN_Child(root, "SignedInfo");
+    const Folders folders{OFD_FolderOf(part), docFolder_, ""};
+
+    std::vector<unsigned char> sealFile;
+    std::string sealPart;
+    const bool hasSealFile =
+        package_.ResolveExisting(folders, SIGN_Text(SIGN_Child(SIGN_Child(info, "Seal"), "BaseLoc")),
+                                 sealPart) &&
+        package_.ReadPart(sealPart, sealFile);
+
+    SIGN_SignedValueOutcome outcome;
+    std::string valuePart;
+    std::vector<unsigned char> value;
+    if (package_.ResolveExisting(folders, SIGN_Text(SIGN_Child(root, "SignedValue")), valuePart) &&
+        package_.ReadPart(valuePart, value)) {
+      outcome = SIGN_CheckSignedValue(ses::Bytes{value.data(), value.size()}, xmlBytes,
+                                      hasSealFile ? &sealFile : nullptr, report);
+    } else {
+      outcome.unverifiable = "signed value missing";
+    }
+    if (!outcome.signedAtKnown) {
+      SIGN_Time time;
+      if (SIGN_ParseTime(SIGN_Text(SIGN_Child(info, "SignatureDateTime")), false, time)) {
+        report.signedAt = time.iso;
+      }
+    }
+    std::string unsupported;
+    SIGN_CheckReferences(package_, info, OFD_FolderOf(part), outcome.signer.get(), report.references,
+                         unsupported);
+    if (outcome.unverifiable.empty()) outcome.unverifiable = unsupported;
+    if (outcome.signer && !report.signedAt.empty()) {
+      WarnOutsideValidity(*outcome.signer, report.signedAt, report);
+    }
+    Decide(outcome, report);
+    return report;
+  }
+
+ private:
+  const COFD_Package::Impl& package_;
+  const std::string& docFolder_;
+};
+
+}  // namespace
+
+const char* OFD_SignatureStateName(OFD_SignatureState state) {
+  switch (state) {
+    case OFD_SignatureState::kValid: return "valid";
+    case OFD_SignatureState::kModified: return "modified";
+    case OFD_SignatureState::kInvalid: return "invalid";
+    case OFD_SignatureState::kUnverifiable: break;
+  }
+  return "unverifiable";
+}
+
+bool OFD_VerifySignatures(const COFD_Document* document, std::vector<OFD_SignatureReport>& reports) {
+  const COFD_Document::Impl* doc = document ? document->GetImpl() : nullptr;
+  if (!doc || !doc->pkg) return false;
+  const COFD_Package::Impl& package = *doc->pkg;
+  const auto entry = std::find_if(package.docs.begin(), package.docs.end(),
+                                  [&](const COFD_Package::Impl::DocEntry& e) {
+                                    return e.docRoot == doc->docRoot;
+                                  });
+  if (entry == package.docs.end()) return false;
+  std::vector<OFD_SignatureReport> found;
+  std::string listPart;
+  std::vector<unsigned char> listBytes;
+  if (package.ResolveExisting({"", doc->folder}, SIGN_Text(SIGN_Child(entry->docBody, "Signatures")),
+                              listPart) &&
+      package.ReadPart(listPart, listBytes)) {
+    std::unique_ptr<OFD_XmlPart> list =
+        OFD_XmlPart::Parse(listBytes.data(), listBytes.size(), OFD_MAX_XML_DEPTH);
+    if (list) {
+      const SignatureChecker checker(package, doc->folder);
+      const std::string listFolder = OFD_FolderOf(listPart);
+      for (pugi::xml_node sig = list->Root().first_child(); sig; sig = sig.next_sibling()) {
+        if (SIGN_IsTag(sig, "Signature")) found.push_back(checker.Check(sig, listFolder));
+      }
+    }
+  }
+  reports.insert(reports.end(), found.begin(), found.end());
+  return true;
+}

@@ -1,0 +1,179 @@
+#include "sign/sign_signedvalue.h"
+
+#include <cstring>
+
+#include "ses/ses_model.h"
+#include "sign/sign_certificate.h"
+#include "sign/sign_digest.h"
+#include "sign/sign_time.h"
+
+namespace {
+
+bool IsSm2Algorithm(const std::string& oid) {
+  return oid == ses::oid::kSm2WithSm3 || oid == ses::oid::kSm2;
+}
+
+const char* PictureKind(ses::Bytes data) {
+  auto starts = [&](const char* magic, std::size_t n) {
+    return data.size >= n && std::memcmp(data.data, magic, n) == 0;
+  };
+  if (starts("\x89PNG\r\n\x1a\n", 8)) return "PNG";
+  if (starts("GIF87a", 6) || starts("GIF89a", 6)) return "GIF";
+  if (starts("\xff\xd8\xff", 3)) return "JPEG";
+  if (starts("II*\0", 4) || starts("MM\0*", 4)) return "TIFF";
+  if (starts("BM", 2)) return "BMP";
+  if (starts("PK\x03\x04", 4)) return "OFD";
+  return "unknown";
+}
+
+void FillSigner(const SIGN_Certificate& cert, OFD_SignerFacts& facts) {
+  facts.present = true;
+  facts.subject = cert.Subject();
+  facts.issuer = cert.Issuer();
+  facts.serial = cert.Serial();
+  facts.notBefore = cert.NotBefore();
+  facts.notAfter = cert.NotAfter();
+}
+
+OFD_Check Compare(ses::Bytes stored, const std::vector<unsigned char>& computed) {
+  const bool same = stored.size == computed.size() && !computed.empty() &&
+                    std::memcmp(stored.data, computed.data(), computed.size()) == 0;
+  return same ? OFD_Check::kPassed : OFD_Check::kFailed;
+}
+
+void SetSignedAt(const std::string& text, bool utcTime, OFD_SignatureReport& report,
+                 SIGN_SignedValueOutcome& outcome) {
+  SIGN_Time time;
+  if (!SIGN_ParseTime(text, utcTime, time)) return;
+  report.signedAt = time.iso;
+  outcome.signedAtKnown = true;
+}
+
+void Unverifiable(SIGN_SignedValueOutcome& outcome, const std::string& reason) {
+  if (outcome.unverifiable.empty()) outcome.unverifiable = reason;
+}
+
+// The seal's facts and its maker's signature.
+void CheckSeal(const ses::SesSeal& seal, OFD_SignatureReport& report,
+               SIGN_SignedValueOutcome& outcome) {
+  OFD_SealFacts& facts = report.seal;
+  facts.present = true;
+  facts.name = seal.property.name;
+  facts.esID = seal.esID;
+  facts.pictureType = PictureKind(seal.picture.data);
+  facts.widthMm = seal.picture.widthMm;
+  facts.heightMm = seal.picture.heightMm;
+  if (seal.makerSignature.empty()) return;
+  std::unique_ptr<SIGN_Certificate> maker = SIGN_Certificate::Parse(seal.makerCertificate);
+  if (!maker) {
+    Unverifiable(outcome, "no certificate: the seal maker's certificate cannot be read");
+    return;
+  }
+  facts.maker = maker->Subject();
+  if (!IsSm2Algorithm(seal.makerAlgorithm) || !maker->HasSm2Key()) {
+    Unverifiable(outcome, "unsupported algorithm: seal maker's \"" + seal.makerAlgorithm + "\"");
+    return;
+  }
+  const std::vector<unsigned char> signedBytes = ses::MakerSignedBytes(seal);
+  facts.makerSignature = maker->VerifySm2(signedBytes.data(), signedBytes.size(), seal.makerSignature)
+                             ? OFD_Check::kPassed
+                             : OFD_Check::kFailed;
+}
+
+void CheckSes(const ses::SesSignature& sig, const std::vector<unsigned char>& signatureXml,
+              const std::vector<unsigned char>* sealFile, OFD_SignatureReport& report,
+              SIGN_SignedValueOutcome& outcome) {
+  report.format = sig.layout == ses::SesLayout::k2014 ? "SES-2014" : "SES-2020";
+  report.dataHash = Compare(sig.dataHash, SIGN_Sm3(signatureXml.data(), signatureXml.size()));
+  SetSignedAt(sig.timeInfo, sig.timeInfoElement.Is(ses::der_tag::kUtcTime), report, outcome);
+  CheckSeal(sig.seal, report, outcome);
+  if (sealFile && !(ses::Bytes{sealFile->data(), sealFile->size()} == sig.seal.element.whole)) {
+    outcome.sealFileDiffers = true;
+  }
+  outcome.signer = SIGN_Certificate::Parse(sig.signerCertificate);
+  if (!outcome.signer) {
+    Unverifiable(outcome, "no certificate: the signer's certificate is missing or unreadable");
+    return;
+  }
+  FillSigner(*outcome.signer, report.signer);
+  if (!IsSm2Algorithm(sig.algorithm) || !outcome.signer->HasSm2Key()) {
+    Unverifiable(outcome, "unsupported algorithm: signature \"" + sig.algorithm + "\"");
+    return;
+  }
+  report.signature = outcome.signer->VerifySm2(sig.toSign.whole.data, sig.toSign.whole.size,
+                                               sig.signature)
+                         ? OFD_Check::kPassed
+                         : OFD_Check::kFailed;
+}
+
+void CheckPkcs7(const ses::Pkcs7SignedData& data, const std::vector<unsigned char>& signatureXml,
+                OFD_SignatureReport& report, SIGN_SignedValueOutcome& outcome) {
+  report.format = "PKCS7";
+  if (data.signers.empty()) {
+    Unverifiable(outcome, "unknown format: signedData without a signer");
+    return;
+  }
+  const ses::Pkcs7SignerInfo& signer = data.signers.front();
+  if (signer.signingTime.present()) {
+    std::string text;
+    if (ses::DerToTimeText(signer.signingTime, text)) {
+      SetSignedAt(text, signer.signingTime.Is(ses::der_tag::kUtcTime), report, outcome);
+    }
+  }
+  const std::vector<unsigned char> digest = SIGN_Sm3(signatureXml.data(), signatureXml.size());
+  if (signer.hasSignedAttrs) {
+    if (signer.hasMessageDigest) report.dataHash = Compare(signer.messageDigest, digest);
+  } else if (data.hasContent) {
+    report.dataHash = Compare(data.content, digest);
+  }
+  if (report.dataHash == OFD_Check::kAbsent) {
+    Unverifiable(outcome, "unknown format: no digest of Signature.xml in the signedData");
+  }
+  if (!data.certificates.empty()) {
+    outcome.signer = SIGN_Certificate::Parse(data.certificates.front());
+  }
+  if (!outcome.signer) {
+    Unverifiable(outcome, "no certificate: the signedData carries no readable certificate");
+    return;
+  }
+  FillSigner(*outcome.signer, report.signer);
+  if (SIGN_DigestKindOf(signer.digestAlgorithm) != SIGN_DigestKind::kSm3 ||
+      !IsSm2Algorithm(signer.signatureAlgorithm) || !outcome.signer->HasSm2Key()) {
+    Unverifiable(outcome, "unsupported algorithm: \"" + signer.digestAlgorithm + "\" with \"" +
+                              signer.signatureAlgorithm + "\"");
+    return;
+  }
+  if (!signer.hasSignedAttrs && !data.hasContent) return;
+  const std::vector<unsigned char> signedBytes = ses::Pkcs7SignedBytes(data, signer);
+  report.signature = outcome.signer->VerifySm2(signedBytes.data(), signedBytes.size(),
+                                               signer.signature)
+                         ? OFD_Check::kPassed
+                         : OFD_Check::kFailed;
+}
+
+}  // namespace
+
+SIGN_SignedValueOutcome SIGN_CheckSignedValue(ses::Bytes value,
+                                              const std::vector<unsigned char>& signatureXml,
+                                              const std::vector<unsigned char>* sealFile,
+                                              OFD_SignatureReport& report) {
+  SIGN_SignedValueOutcome outcome;
+  const ses::SesObject object = ses::ParseSesObject(value);
+  switch (object.kind) {
+    case ses::SesKind::kSignature:
+      CheckSes(object.signature, signatureXml, sealFile, report, outcome);
+      break;
+    case ses::SesKind::kPkcs7:
+      CheckPkcs7(object.pkcs7, signatureXml, report, outcome);
+      break;
+    case ses::SesKind::kSeal:
+      report.format = "unknown";
+      outcome.unverifiable = "unknown format: a seal file, not a signed value";
+      break;
+    case ses::SesKind::kUnknown:
+      report.format = "unknown";
+      outcome.unverifiable = "unknown format: " + object.reason;
+      break;
+  }
+  return outcome;
+}

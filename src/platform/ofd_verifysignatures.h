@@ -1,0 +1,85 @@
+#ifndef VARNEL_PLATFORM_OFD_VERIFYSIGNATURES_H_
+#define VARNEL_PLATFORM_OFD_VERIFYSIGNATURES_H_
+
+// Verification of a loaded document's signatures, for viewers and hosts.
+//
+// This is integrity, not identity: it tells whether each signature's
+// signed parts are still the ones that were signed and whether the
+// signatures over them verify with the certificates stored beside them.
+// No certificate is checked against a trust anchor, a revocation list or a
+// time stamp authority; the signer's names are reported as the
+// certificates state them.
+
+#include <string>
+#include <vector>
+
+#include "platform/ca_export.h"
+
+class COFD_Document;
+
+enum class OFD_SignatureState {
+  kValid,         // every check passed
+  kModified,      // the signatures verify, but signed parts changed after signing
+  kInvalid,       // the document signature or the seal maker's signature fails
+  kUnverifiable,  // the checks could not be made; `reason` says why
+};
+
+// "valid", "modified", "invalid", "unverifiable".
+CA_EXPORT const char* OFD_SignatureStateName(OFD_SignatureState state);
+
+// The outcome of one check: not possible or not applicable, passed, failed.
+enum class OFD_Check { kAbsent, kPassed, kFailed };
+
+struct OFD_SignerFacts {
+  bool present = false;  // a certificate was found and read
+  std::string subject;   // RFC 2253 ("CN=...,O=...,C=CN")
+  std::string issuer;
+  std::string serial;     // upper-case hexadecimal
+  std::string notBefore;  // "2025-01-01T00:00:00Z"
+  std::string notAfter;
+};
+
+struct OFD_SealFacts {
+  bool present = false;  // the signed value carries a seal
+  std::string name;
+  std::string esID;
+  // Told from the picture's bytes: "PNG", "GIF", "BMP", "JPEG", "TIFF", "OFD" or
+  // "unknown" (the stored label is not trusted).
+  std::string pictureType;
+  long long widthMm = 0;
+  long long heightMm = 0;
+  std::string maker;  // subject of the seal maker's certificate; "" when unreadable
+  OFD_Check makerSignature = OFD_Check::kAbsent;
+};
+
+struct OFD_ReferenceFacts {
+  int total = 0;
+  int matching = 0;
+  std::vector<std::string> failed;  // FileRef of every reference that does not match, as written
+};
+
+struct OFD_SignatureReport {
+  std::string id;      // the ID in Signatures.xml
+  std::string type;    // its Type, "Seal" when absent
+  std::string format;  // "SES-2014", "SES-2020", "PKCS7" or "unknown"
+  OFD_SignatureState state = OFD_SignatureState::kUnverifiable;
+  std::string reason;  // why the state is not valid; "" when valid
+  OFD_SignerFacts signer;
+  std::string signedAt;  // ISO 8601 ("2026-03-15T08:30:00Z"), "" when unknown
+  std::vector<std::string> warnings;
+  OFD_SealFacts seal;
+  OFD_ReferenceFacts references;
+  OFD_Check dataHash = OFD_Check::kAbsent;   // digest of Signature.xml in the signed value
+  OFD_Check signature = OFD_Check::kAbsent;  // the signer's signature
+};
+
+// Verifies every signature listed in `document`'s Signatures.xml, in the
+// order listed, appending one report each to `reports`. A document without
+// signatures gives none. False, with `reports` unchanged, only when
+// `document` is null or not loaded. Reads the package's parts as they are
+// stored; the document is not changed, and several threads may verify the
+// same loaded document at once.
+CA_EXPORT bool OFD_VerifySignatures(const COFD_Document* document,
+                                    std::vector<OFD_SignatureReport>& reports);
+
+#endif  // VARNEL_PLATFORM_OFD_VERIFYSIGNATURES_H_

@@ -1,0 +1,144 @@
+// varnel verify: the state of every signature of a document.
+#include "commands.h"
+
+#include <cstdio>
+
+#include "cli_args.h"
+#include "json_writer.h"
+#include "ofd_file.h"
+#include "signature_reports.h"
+
+namespace cli {
+
+namespace {
+
+const char kHelp[] =
+    "usage: varnel verify DOC.ofd [--json]\n"
+    "\n"
+    "Checks every signature listed in the document's Signatures.xml: the digests\n"
+    "of the signed parts, the digest of Signature.xml in the signed value, the\n"
+    "signer's signature and the seal maker's. One line per signature, or JSON.\n"
+    "States: valid, modified (parts changed after signing), invalid (a signature\n"
+    "does not verify), unverifiable (with the reason).\n"
+    "This is integrity, not identity: certificates are not checked against any\n"
+    "trust anchor.\n"
+    "\n"
+    "Exit status: 0 every signature valid, 3 any is not, 1 the document cannot be\n"
+    "read, 2 usage error.\n";
+
+constexpr int kExitNotValid = 3;
+
+const char* CheckName(OFD_Check check, const char* passed, const char* failed) {
+  switch (check) {
+    case OFD_Check::kPassed: return passed;
+    case OFD_Check::kFailed: return failed;
+    case OFD_Check::kAbsent: break;
+  }
+  return "absent";
+}
+
+void StringOrNull(JsonWriter& json, const std::string& text) {
+  if (text.empty()) {
+    json.Null();
+  } else {
+    json.String(text);
+  }
+}
+
+void WriteReport(JsonWriter& json, const OFD_SignatureReport& r) {
+  json.BeginObject();
+  json.Key("id").String(r.id).Key("type").String(r.type).Key("format").String(r.format);
+  json.Key("state").String(OFD_SignatureStateName(r.state));
+  json.Key("reason");
+  StringOrNull(json, r.reason);
+  json.Key("signer");
+  if (r.signer.present) {
+    json.BeginObject().Key("subject").String(r.signer.subject);
+    json.Key("issuer").String(r.signer.issuer).Key("serial").String(r.signer.serial);
+    json.Key("notBefore").String(r.signer.notBefore).Key("notAfter").String(r.signer.notAfter);
+    json.EndObject();
+  } else {
+    json.Null();
+  }
+  json.Key("signedAt");
+  StringOrNull(json, r.signedAt);
+  json.Key("warnings").BeginArray();
+  for (const std::string& warning : r.warnings) json.String(warning);
+  json.EndArray();
+  json.Key("seal");
+  if (r.seal.present) {
+    json.BeginObject().Key("name").String(r.seal.name).Key("esID").String(r.seal.esID);
+    json.Key("pictureType").String(r.seal.pictureType);
+    json.Key("widthMm").Integer(r.seal.widthMm).Key("heightMm").Integer(r.seal.heightMm);
+    json.Key("maker").String(r.seal.maker);
+    json.Key("makerSignature").String(CheckName(r.seal.makerSignature, "valid", "invalid"));
+    json.EndObject();
+  } else {
+    json.Null();
+  }
+  json.Key("references").BeginObject().Key("total").Integer(r.references.total);
+  json.Key("matching").Integer(r.references.matching).Key("failed").BeginArray();
+  for (const std::string& part : r.references.failed) json.String(part);
+  json.EndArray().EndObject();
+  json.Key("dataHash").String(CheckName(r.dataHash, "match", "mismatch"));
+  json.Key("signature").String(CheckName(r.signature, "valid", "invalid"));
+  json.EndObject();
+}
+
+void PrintReport(const OFD_SignatureReport& r) {
+  std::printf("signature %s (%s, %s): %s\n", r.id.c_str(), r.type.c_str(), r.format.c_str(),
+              OFD_SignatureStateName(r.state));
+  if (!r.reason.empty()) std::printf("  reason: %s\n", r.reason.c_str());
+  if (r.signer.present) {
+    std::printf("  signer: %s (issuer %s, serial %s, valid %s to %s)\n", r.signer.subject.c_str(),
+                r.signer.issuer.c_str(), r.signer.serial.c_str(), r.signer.notBefore.c_str(),
+                r.signer.notAfter.c_str());
+  }
+  if (!r.signedAt.empty()) std::printf("  signed at: %s\n", r.signedAt.c_str());
+  if (r.seal.present) {
+    std::printf("  seal: %s (esID %s, %s %lldx%lld mm, maker signature %s)\n", r.seal.name.c_str(),
+                r.seal.esID.c_str(), r.seal.pictureType.c_str(), r.seal.widthMm, r.seal.heightMm,
+                CheckName(r.seal.makerSignature, "valid", "invalid"));
+  }
+  std::printf("  references: %d of %d match\n", r.references.matching, r.references.total);
+  for (const std::string& part : r.references.failed) std::printf("    failed: %s\n", part.c_str());
+  std::printf("  dataHash: %s, signature: %s\n", CheckName(r.dataHash, "match", "mismatch"),
+              CheckName(r.signature, "valid", "invalid"));
+  for (const std::string& warning : r.warnings) std::printf("  warning: %s\n", warning.c_str());
+}
+
+}  // namespace
+
+int RunVerify(const std::vector<std::string>& words) {
+  const char* name = "verify";
+  if (AsksForHelp(words)) {
+    std::fputs(kHelp, stdout);
+    return kExitOk;
+  }
+  Args args;
+  std::string error;
+  if (!args.Parse(words, {}, {"json"}, error)) return Fail(name, kExitUsage, error);
+  if (args.Positionals().size() != 1) return Fail(name, kExitUsage, "needs one DOC.ofd");
+  const std::string path = args.Positionals()[0];
+  OfdFile file;
+  std::vector<OFD_SignatureReport> reports;
+  if (!file.Open(path, error) || !VerifyOfdFile(file, reports, error)) {
+    return Fail(name, kExitFailed, error);
+  }
+  bool allValid = true;
+  for (const OFD_SignatureReport& r : reports) allValid &= r.state == OFD_SignatureState::kValid;
+  if (args.Has("json")) {
+    JsonWriter json;
+    json.BeginObject().Key("file").String(path).Key("signatures").BeginArray();
+    for (const OFD_SignatureReport& r : reports) WriteReport(json, r);
+    json.EndArray().Key("note").String(kIntegrityOnly).EndObject();
+    std::printf("%s\n", json.Text().c_str());
+  } else {
+    if (reports.empty()) std::printf("%s: no signatures\n", path.c_str());
+    for (const OFD_SignatureReport& r : reports) PrintReport(r);
+    std::printf("%s\n", kIntegrityOnly);
+  }
+  return allValid ? kExitOk : kExitNotValid;
+}
+
+}  // namespace cli
