@@ -42,6 +42,7 @@ void Decide(const SIGN_SignedValueOutcome& outcome, OFD_SignatureReport& report)
   if (report.seal.makerSignature == OFD_Check::kFailed) {
     broken.push_back("the seal maker's signature does not verify");
   }
+  if (outcome.signerNotListed) broken.push_back("the signer's certificate is not one the seal lists");
   std::vector<std::string> changed = report.references.failed;
   if (report.dataHash == OFD_Check::kFailed) changed.push_back("Signature.xml (dataHash)");
   if (outcome.sealFileDiffers) changed.push_back("the seal file (not the seal that was signed)");

@@ -80,6 +80,28 @@ void CheckSeal(const ses::SesSeal& seal, OFD_SignatureReport& report,
                              : OFD_Check::kFailed;
 }
 
+// The seal names the certificates that may sign with it, as certificates
+// or as their digests. The 2020 layout keeps the signer's certificate
+// outside what is signed, so this is what ties it to the signature. A list
+// that holds neither (or digests of an unknown kind only) ties nothing.
+bool SignerListed(const ses::SesProperty& property, ses::Bytes signer) {
+  for (const ses::Bytes& cert : property.certificates) {
+    if (cert == signer) return true;
+  }
+  bool anyKnown = false;
+  for (const ses::SesCertDigest& entry : property.certDigests) {
+    const SIGN_DigestKind kind = SIGN_DigestKindOf(entry.type);
+    std::vector<unsigned char> digest;
+    if (kind == SIGN_DigestKind::kUnknown || kind == SIGN_DigestKind::kSm3WithZ ||
+        !SIGN_Digest(kind, nullptr, 0, signer.data, signer.size, digest)) {
+      continue;
+    }
+    anyKnown = true;
+    if (Compare(entry.value, digest) == OFD_Check::kPassed) return true;
+  }
+  return property.certificates.empty() && !anyKnown;
+}
+
 void CheckSes(const ses::SesSignature& sig, const std::vector<unsigned char>& signatureXml,
               const std::vector<unsigned char>* sealFile, OFD_SignatureReport& report,
               SIGN_SignedValueOutcome& outcome) {
@@ -96,6 +118,7 @@ void CheckSes(const ses::SesSignature& sig, const std::vector<unsigned char>& si
     return;
   }
   FillSigner(*outcome.signer, report.signer);
+  outcome.signerNotListed = !SignerListed(sig.seal.property, sig.signerCertificate);
   if (!IsSm2Algorithm(sig.algorithm) || !outcome.signer->HasSm2Key()) {
     Unverifiable(outcome, "unsupported algorithm: signature \"" + sig.algorithm + "\"");
     return;
@@ -152,6 +175,23 @@ void CheckPkcs7(const ses::Pkcs7SignedData& data, const std::vector<unsigned cha
 }
 
 }  // namespace
+
+bool OFD_CheckSeal(const unsigned char* data, std::size_t size, OFD_SealFacts& facts,
+                   std::string& reason) {
+  const ses::SesObject object = ses::ParseSesObject(ses::Bytes{data, size});
+  const ses::SesSeal* seal = object.AnySeal();
+  if (!seal) {
+    reason = object.kind == ses::SesKind::kUnknown ? "unknown format: " + object.reason
+                                                   : "unknown format: no seal";
+    return false;
+  }
+  OFD_SignatureReport report;
+  SIGN_SignedValueOutcome outcome;
+  CheckSeal(*seal, report, outcome);
+  facts = report.seal;
+  reason = outcome.unverifiable;
+  return true;
+}
 
 SIGN_SignedValueOutcome SIGN_CheckSignedValue(ses::Bytes value,
                                               const std::vector<unsigned char>& signatureXml,

@@ -15,6 +15,7 @@ struct SIGN_SignedValueOutcome {
   std::unique_ptr<SIGN_Certificate> signer;  // null when there is none to read
   std::string unverifiable;                  // why checks could not be made, "" when they could
   bool sealFileDiffers = false;              // the package's seal file is not the signed one
+  bool signerNotListed = false;              // the seal lists certificates, not the signer's
   bool signedAtKnown = false;
 };
 

@@ -10,6 +10,7 @@
 // time stamp authority; the signer's names are reported as the
 // certificates state them.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,8 @@ class COFD_Document;
 enum class OFD_SignatureState {
   kValid,         // every check passed
   kModified,      // the signatures verify, but signed parts changed after signing
-  kInvalid,       // the document signature or the seal maker's signature fails
+  kInvalid,       // the document signature or the seal maker's signature fails, or the
+                  // signer's certificate is not one the seal lists
   kUnverifiable,  // the checks could not be made; `reason` says why
 };
 
@@ -81,5 +83,12 @@ struct OFD_SignatureReport {
 // same loaded document at once.
 CA_EXPORT bool OFD_VerifySignatures(const COFD_Document* document,
                                     std::vector<OFD_SignatureReport>& reports);
+
+// The facts of a seal file, or of the seal inside a signed value, with the
+// seal maker's signature checked. False, with `reason` set, when the bytes
+// hold neither; `reason` is also set when the maker's signature cannot be
+// checked (no readable certificate, an algorithm other than SM2).
+CA_EXPORT bool OFD_CheckSeal(const unsigned char* data, std::size_t size, OFD_SealFacts& facts,
+                             std::string& reason);
 
 #endif  // VARNEL_PLATFORM_OFD_VERIFYSIGNATURES_H_

@@ -1,0 +1,177 @@
+// Verification of the signed fixtures: every state, format and tampering.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "loaded_document.h"
+#include "support/fixtures.h"
+
+namespace {
+
+using State = OFD_SignatureState;
+using Check = OFD_Check;
+
+std::string Fixture(const std::string& name) {
+  return testsupport::SourcePath("tests/fixtures/sign/" + name);
+}
+
+struct Case {
+  const char* file;
+  State state;
+  const char* format;
+  int total, matching;
+  std::vector<std::string> failed;
+  Check dataHash, signature, maker;
+  const char* reasonStart;  // "" when no reason is expected
+};
+
+const std::string kPage = "/Doc_0/Pages/Page_0/Content.xml";
+
+const Case kCases[] = {
+    {"signed-2020.ofd", State::kValid, "SES-2020", 6, 6, {}, Check::kPassed, Check::kPassed,
+     Check::kPassed, ""},
+    {"signed-2014.ofd", State::kValid, "SES-2014", 6, 6, {}, Check::kPassed, Check::kPassed,
+     Check::kPassed, ""},
+    {"signed-2020-raw-rs.ofd", State::kValid, "SES-2020", 6, 6, {}, Check::kPassed,
+     Check::kPassed, Check::kPassed, ""},
+    {"signed-2014-negative-rs.ofd", State::kValid, "SES-2014", 6, 6, {}, Check::kPassed,
+     Check::kPassed, Check::kPassed, ""},
+    {"signed-2020-z-refs.ofd", State::kValid, "SES-2020", 6, 6, {}, Check::kPassed,
+     Check::kPassed, Check::kPassed, ""},
+    {"signed-expired-cert.ofd", State::kValid, "SES-2020", 6, 6, {}, Check::kPassed,
+     Check::kPassed, Check::kPassed, ""},
+    {"signed-pkcs7.ofd", State::kValid, "PKCS7", 5, 5, {}, Check::kPassed, Check::kPassed,
+     Check::kAbsent, ""},
+    {"signed-pkcs7-noattrs.ofd", State::kValid, "PKCS7", 5, 5, {}, Check::kPassed,
+     Check::kPassed, Check::kAbsent, ""},
+    {"signed-invoice.ofd", State::kValid, "SES-2020", 6, 6, {}, Check::kPassed, Check::kPassed,
+     Check::kPassed, ""},
+    {"tampered-page.ofd", State::kModified, "SES-2020", 6, 5, {kPage}, Check::kPassed,
+     Check::kPassed, Check::kPassed, "changed after signing"},
+    {"tampered-page-2014.ofd", State::kModified, "SES-2014", 6, 5,
+     {"Doc_0/Pages/Page_0/Content.xml"}, Check::kPassed, Check::kPassed, Check::kPassed,
+     "changed after signing"},
+    {"tampered-page-pkcs7.ofd", State::kModified, "PKCS7", 5, 4, {kPage}, Check::kPassed,
+     Check::kPassed, Check::kAbsent, "changed after signing"},
+    {"tampered-signature-xml.ofd", State::kModified, "SES-2020", 6, 6, {}, Check::kFailed,
+     Check::kPassed, Check::kPassed, "changed after signing: Signature.xml"},
+    {"tampered-signature-xml-pkcs7.ofd", State::kModified, "PKCS7", 5, 5, {}, Check::kFailed,
+     Check::kPassed, Check::kAbsent, "changed after signing: Signature.xml"},
+    {"missing-part.ofd", State::kModified, "SES-2020", 6, 5, {"/Doc_0/Res/image.png"},
+     Check::kPassed, Check::kPassed, Check::kPassed, "changed after signing"},
+    {"seal-file-differs.ofd", State::kModified, "SES-2020", 6, 5,
+     {"/Doc_0/Signs/Sign_0/Seal.esl"}, Check::kPassed, Check::kPassed, Check::kPassed,
+     "changed after signing"},
+    {"bad-signature.ofd", State::kInvalid, "SES-2020", 6, 6, {}, Check::kPassed, Check::kFailed,
+     Check::kPassed, "the document signature does not verify"},
+    {"bad-signature-pkcs7.ofd", State::kInvalid, "PKCS7", 5, 5, {}, Check::kPassed,
+     Check::kFailed, Check::kAbsent, "the document signature does not verify"},
+    {"bad-maker-signature.ofd", State::kInvalid, "SES-2020", 6, 6, {}, Check::kPassed,
+     Check::kPassed, Check::kFailed, "the seal maker's signature does not verify"},
+    {"signer-not-listed.ofd", State::kInvalid, "SES-2020", 6, 6, {}, Check::kPassed,
+     Check::kPassed, Check::kPassed, "the signer's certificate is not one the seal lists"},
+    {"missing-signed-value.ofd", State::kUnverifiable, "unknown", 6, 6, {}, Check::kAbsent,
+     Check::kAbsent, Check::kAbsent, "signed value missing"},
+    {"unknown-format.ofd", State::kUnverifiable, "unknown", 6, 6, {}, Check::kAbsent,
+     Check::kAbsent, Check::kAbsent, "unknown format"},
+    {"no-certificate.ofd", State::kUnverifiable, "SES-2020", 6, 6, {}, Check::kPassed,
+     Check::kAbsent, Check::kPassed, "no certificate"},
+    {"unsupported-algorithm.ofd", State::kUnverifiable, "SES-2020", 6, 6, {}, Check::kPassed,
+     Check::kAbsent, Check::kPassed, "unsupported algorithm"},
+};
+
+TEST(VerifyFixtures, EachFileHasItsStateAndChecks) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.file);
+    std::vector<OFD_SignatureReport> reports = VerifyFile(Fixture(c.file));
+    ASSERT_EQ(reports.size(), 1u);
+    const OFD_SignatureReport& r = reports[0];
+    EXPECT_EQ(r.state, c.state) << r.reason;
+    EXPECT_EQ(r.format, c.format);
+    EXPECT_EQ(r.references.total, c.total);
+    EXPECT_EQ(r.references.matching, c.matching);
+    EXPECT_EQ(r.references.failed, c.failed);
+    EXPECT_EQ(r.dataHash, c.dataHash);
+    EXPECT_EQ(r.signature, c.signature);
+    EXPECT_EQ(r.seal.makerSignature, c.maker);
+    EXPECT_EQ(r.reason.rfind(c.reasonStart, 0), 0u) << r.reason;
+    EXPECT_EQ(r.reason.empty(), c.state == State::kValid) << r.reason;
+  }
+}
+
+TEST(VerifyFixtures, SignerSealAndTimeAreReported) {
+  std::vector<OFD_SignatureReport> reports = VerifyFile(Fixture("signed-2020.ofd"));
+  ASSERT_EQ(reports.size(), 1u);
+  const OFD_SignatureReport& r = reports[0];
+  EXPECT_EQ(r.id, "1");
+  EXPECT_EQ(r.type, "Seal");
+  EXPECT_TRUE(r.signer.present);
+  EXPECT_EQ(r.signer.subject, "CN=varnel signer,O=varnel test,C=CN");
+  EXPECT_EQ(r.signer.issuer, "CN=varnel test CA,O=varnel test,C=CN");
+  EXPECT_EQ(r.signer.serial, "1003");
+  EXPECT_EQ(r.signer.notBefore, "2025-01-01T00:00:00Z");
+  EXPECT_EQ(r.signer.notAfter, "2035-01-01T00:00:00Z");
+  EXPECT_EQ(r.signedAt, "2026-03-15T08:30:00Z");
+  EXPECT_TRUE(r.warnings.empty());
+  EXPECT_TRUE(r.seal.present);
+  EXPECT_EQ(r.seal.name, "varnel test seal 2020");
+  EXPECT_EQ(r.seal.esID, "VT2020000001");
+  EXPECT_EQ(r.seal.pictureType, "PNG");
+  EXPECT_EQ(r.seal.widthMm, 40);
+  EXPECT_EQ(r.seal.heightMm, 40);
+  EXPECT_EQ(r.seal.maker, "CN=varnel seal maker,O=varnel test,C=CN");
+}
+
+TEST(VerifyFixtures, TimesComeFromEachFormat) {
+  // 2014 keeps the time as ASCII in a BIT STRING, PKCS#7 as a UTCTime attribute,
+  // and a PKCS#7 without attributes only has Signature.xml's SignatureDateTime.
+  for (const char* file : {"signed-2014.ofd", "signed-pkcs7.ofd", "signed-pkcs7-noattrs.ofd"}) {
+    std::vector<OFD_SignatureReport> reports = VerifyFile(Fixture(file));
+    ASSERT_EQ(reports.size(), 1u) << file;
+    EXPECT_EQ(reports[0].signedAt, "2026-03-15T08:30:00Z") << file;
+  }
+}
+
+TEST(VerifyFixtures, SigningOutsideTheCertificateValidityWarns) {
+  std::vector<OFD_SignatureReport> reports = VerifyFile(Fixture("signed-expired-cert.ofd"));
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].state, State::kValid);
+  EXPECT_EQ(reports[0].signer.notAfter, "2021-01-01T00:00:00Z");
+  ASSERT_EQ(reports[0].warnings.size(), 1u);
+  EXPECT_NE(reports[0].warnings[0].find("outside the signer certificate's validity"),
+            std::string::npos);
+}
+
+TEST(VerifyFixtures, TwoSignaturesAreReportedInListOrder) {
+  std::vector<OFD_SignatureReport> reports = VerifyFile(Fixture("signed-two.ofd"));
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_EQ(reports[0].id, "1");
+  EXPECT_EQ(reports[0].format, "SES-2014");
+  EXPECT_EQ(reports[0].state, State::kValid);
+  EXPECT_EQ(reports[1].id, "2");
+  EXPECT_EQ(reports[1].format, "SES-2020");
+  EXPECT_EQ(reports[1].state, State::kValid);
+  EXPECT_EQ(reports[1].references.total, 8);
+}
+
+TEST(VerifyFixtures, TypeAbsentMeansSeal) {
+  std::vector<OFD_SignatureReport> reports = VerifyFile(Fixture("signed-2014.ofd"));
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].type, "Seal");
+  reports = VerifyFile(Fixture("signed-pkcs7.ofd"));
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].type, "Sign");
+  EXPECT_FALSE(reports[0].seal.present);
+}
+
+TEST(VerifyFixtures, UnsignedDocumentsAndNullGiveNoReports) {
+  std::vector<OFD_SignatureReport> reports;
+  EXPECT_FALSE(OFD_VerifySignatures(nullptr, reports));
+  LoadedDocument doc(testsupport::ReadFile(testsupport::SourcePath("tests/fixtures/ofd/a4-page.ofd")));
+  ASSERT_NE(doc.document(), nullptr);
+  EXPECT_TRUE(OFD_VerifySignatures(doc.document(), reports));
+  EXPECT_TRUE(reports.empty());
+}
+
+}  // namespace
