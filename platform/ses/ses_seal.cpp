@@ -36,10 +36,9 @@ bool ReadCertList(const DerElement& list, SesProperty& property, std::string& re
     DerElement value;
     fields.Text("type", digest.type);
     fields.Octets("value", digest.value, value);
-    if (!item.Is(der_tag::kSequence) || !fields.End()) {
-      reason = "certList holds neither certificates nor certificate digests";
-      return false;
-    }
+    // Real seals also list other values here (an IA5String "1"); they tie no
+    // certificate to the seal, so they are passed over rather than refused.
+    if (!item.Is(der_tag::kSequence) || !fields.End()) continue;
     property.certDigests.push_back(digest);
   }
   if (items.failed()) {

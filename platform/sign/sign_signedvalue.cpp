@@ -26,7 +26,7 @@ const char* PictureKind(ses::Bytes data) {
   return "unknown";
 }
 
-void FillSigner(const SIGN_Certificate& cert, OFD_SignerFacts& facts) {
+void FillSigner(const SIGN_Certificate& cert, OFD_CertificateFacts& facts) {
   facts.present = true;
   facts.subject = cert.Subject();
   facts.issuer = cert.Issuer();
@@ -175,6 +175,13 @@ void CheckPkcs7(const ses::Pkcs7SignedData& data, const std::vector<unsigned cha
 }
 
 }  // namespace
+
+bool OFD_ReadCertificate(const unsigned char* der, std::size_t size, OFD_CertificateFacts& facts) {
+  std::unique_ptr<SIGN_Certificate> cert = SIGN_Certificate::Parse(ses::Bytes{der, size});
+  if (!cert) return false;
+  FillSigner(*cert, facts);
+  return true;
+}
 
 bool OFD_CheckSeal(const unsigned char* data, std::size_t size, OFD_SealFacts& facts,
                    std::string& reason) {

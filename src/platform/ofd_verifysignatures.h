@@ -32,7 +32,7 @@ CA_EXPORT const char* OFD_SignatureStateName(OFD_SignatureState state);
 // The outcome of one check: not possible or not applicable, passed, failed.
 enum class OFD_Check { kAbsent, kPassed, kFailed };
 
-struct OFD_SignerFacts {
+struct OFD_CertificateFacts {
   bool present = false;  // a certificate was found and read
   std::string subject;   // RFC 2253 ("CN=...,O=...,C=CN")
   std::string issuer;
@@ -66,7 +66,7 @@ struct OFD_SignatureReport {
   std::string format;  // "SES-2014", "SES-2020", "PKCS7" or "unknown"
   OFD_SignatureState state = OFD_SignatureState::kUnverifiable;
   std::string reason;  // why the state is not valid; "" when valid
-  OFD_SignerFacts signer;
+  OFD_CertificateFacts signer;
   std::string signedAt;  // ISO 8601 ("2026-03-15T08:30:00Z"), "" when unknown
   std::vector<std::string> warnings;
   OFD_SealFacts seal;
@@ -83,6 +83,11 @@ struct OFD_SignatureReport {
 // same loaded document at once.
 CA_EXPORT bool OFD_VerifySignatures(const COFD_Document* document,
                                     std::vector<OFD_SignatureReport>& reports);
+
+// The names, serial and validity of a DER certificate. False when the bytes
+// are no certificate.
+CA_EXPORT bool OFD_ReadCertificate(const unsigned char* der, std::size_t size,
+                                   OFD_CertificateFacts& facts);
 
 // The facts of a seal file, or of the seal inside a signed value, with the
 // seal maker's signature checked. False, with `reason` set, when the bytes

@@ -85,3 +85,33 @@ TEST(SealCheck, SampleSealMakerSignaturesVerify) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CertificateFacts, NamesSerialAndValidity) {
+  std::vector<unsigned char> der =
+      testsupport::ReadFile(testsupport::SourcePath("tests/fixtures/sign/expired.der"));
+  OFD_CertificateFacts facts;
+  ASSERT_TRUE(OFD_ReadCertificate(der.data(), der.size(), facts));
+  EXPECT_TRUE(facts.present);
+  EXPECT_EQ(facts.subject, "CN=varnel expired signer,O=varnel test,C=CN");
+  EXPECT_EQ(facts.issuer, "CN=varnel test CA,O=varnel test,C=CN");
+  EXPECT_EQ(facts.serial, "1004");
+  EXPECT_EQ(facts.notBefore, "2020-01-01T00:00:00Z");
+  EXPECT_EQ(facts.notAfter, "2021-01-01T00:00:00Z");
+}
+
+TEST(CertificateFacts, AnythingElseIsRefused) {
+  std::vector<unsigned char> der =
+      testsupport::ReadFile(testsupport::SourcePath("tests/fixtures/sign/signer.der"));
+  std::vector<unsigned char> longer = der;
+  longer.push_back(0);
+  std::vector<unsigned char> shorter(der.begin(), der.end() - 1);
+  OFD_CertificateFacts facts;
+  EXPECT_FALSE(OFD_ReadCertificate(longer.data(), longer.size(), facts));
+  EXPECT_FALSE(OFD_ReadCertificate(shorter.data(), shorter.size(), facts));
+  EXPECT_FALSE(OFD_ReadCertificate(nullptr, 0, facts));
+  EXPECT_FALSE(facts.present);
+}
+
+}  // namespace
