@@ -27,10 +27,16 @@ while IFS= read -r line; do
   file=${line%%:*}
   inc=$(sed -E 's/.*#include\s*"([^"]+)".*/\1/' <<<"$line")
   case "$inc" in
-    varnel/varnel.h|platform/*) ;;
+    varnel/*|platform/*) ;;
     *) [ -e "$(dirname "$file")/$inc" ] || fail "$file includes \"$inc\"" ;;
   esac
 done < <(grep -rnE '#include\s*"' tools 2>/dev/null)
+
+# Installed, the contract lies under varnel/platform/: its headers reach each
+# other by plain name, never through a folder.
+if grep -nE '#include\s*"[^"]*/' src/platform/*.h 2>/dev/null; then
+  fail "a contract header includes through a folder (write #include \"name.h\")"
+fi
 
 # tests/api sees only the public header and host-facing platform headers.
 if grep -rnE '#include\s*"(stamp|effects|sealsource|frontend)/' tests/api 2>/dev/null; then

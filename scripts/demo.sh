@@ -6,8 +6,12 @@ cd "$(dirname "$0")/.."
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNEL_BUILD_TESTS=OFF -DVARNEL_BUILD_BENCH=OFF
 cmake --build build -j "$(nproc)" --target varnel_cli
 mkdir -p out
+# The sample's ring spans radii 214-229 of the 472-pixel picture and its
+# own lettering ends at about 193: a 20-pixel em with the ellipse drawn in by
+# 25 pixels puts the baselines at radius 198 and the capitals' tops at 212,
+# between the two.
 build/bin/varnel seal examples/seal-round.ofd -o out/seal-round.png \
-  --text "VARNEL SEAL SAMPLE 2026" --font "DejaVu Sans" --font-size 36 --layout round \
-  --halign center --valign top --color '#FFC00000'
+  --text "VARNEL ELECTRONIC SEAL · SAMPLE 2026 · " --font "DejaVu Sans" --font-size 20 \
+  --bold --layout round --halign center --valign top --offset 25,25 --color '#FF1F3A93'
 build/bin/varnel info out/seal-round.png
 echo "wrote out/seal-round.png"

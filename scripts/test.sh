@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds varnel and runs every test: a g++ build, then a clang build with
+# Builds varnel and runs every test: a g++ build with its tests, the layout
+# checks and an install used as a host would, then a clang build with
 # AddressSanitizer and UndefinedBehaviorSanitizer, a clang build with
-# ThreadSanitizer, then the layout checks and a short run of each fuzz
-# target. Set VARNEL_QUICK=1 for the g++ pass only.
+# ThreadSanitizer, then a short run of each fuzz target. Set VARNEL_QUICK=1
+# for the g++ pass only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -11,6 +12,7 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPI
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs" --timeout 600)
 bash scripts/check-layout.sh build
+bash scripts/check-install.sh build
 
 [ "${VARNEL_QUICK:-0}" = 1 ] && exit 0
 

@@ -12,6 +12,7 @@
 #include "platform/cofd_annotationseal.h"
 #include "platform/cofd_package.h"
 #include "platform/ica_streamreader.h"
+#include "varnel/owners.h"
 
 namespace cli {
 
@@ -40,14 +41,10 @@ void Rect(JsonWriter& json, const CCA_GRect& rect) {
   json.EndArray();
 }
 
-struct ReaderRelease {
-  void operator()(ICA_StreamReader* reader) const { reader->Release(); }
-};
-
 enum class Kind { kRaster, kOfd, kUnknown };
 
 Kind Sniff(std::vector<unsigned char>& bytes, int& format) {
-  std::unique_ptr<ICA_StreamReader, ReaderRelease> reader(
+  varnel::ReaderPtr reader(
       ICA_StreamReader::CreateMemoryStreamReader(bytes.data(), bytes.size(), 0));
   if (!reader) return Kind::kUnknown;
   format = CA_GetImageFormat(reader.get());
@@ -57,7 +54,7 @@ Kind Sniff(std::vector<unsigned char>& bytes, int& format) {
 }
 
 int DescribeRaster(const std::string& path, std::vector<unsigned char>& bytes, bool asJson) {
-  std::unique_ptr<ICA_StreamReader, ReaderRelease> reader(
+  varnel::ReaderPtr reader(
       ICA_StreamReader::CreateMemoryStreamReader(bytes.data(), bytes.size(), 0));
   int format = 0;
   std::unique_ptr<CCA_Dib> bitmap(

@@ -5,12 +5,6 @@
 
 namespace cli {
 
-OfdFile::~OfdFile() {
-  if (!package_) return;
-  package_->ClosePackage();
-  delete package_;
-}
-
 bool OfdFile::Open(const std::string& path, std::string& error) {
   if (!ReadWholeFile(path, bytes_, error)) return false;
   ICA_StreamReader* reader =
@@ -25,7 +19,7 @@ bool OfdFile::Open(const std::string& path, std::string& error) {
     return false;
   }
   reader->SetPosition(0);
-  package_ = new COFD_Package;
+  package_.reset(new COFD_Package);
   if (package_->LoadFromStream(reader, 1) != 0) {
     error = "cannot load the OFD package " + path;
     return false;
@@ -39,7 +33,7 @@ std::unique_ptr<COFD_Document> OfdFile::LoadDocument(int index) const {
   ICA_XMLNode* body = package_ ? package_->GetDocument(index) : nullptr;
   if (!body) return nullptr;
   std::unique_ptr<COFD_Document> document(new COFD_Document);
-  if (document->LoadDocument(package_, body, index) != 0) return nullptr;
+  if (document->LoadDocument(package_.get(), body, index) != 0) return nullptr;
   package_->AddRef();
   return document;
 }

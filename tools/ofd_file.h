@@ -8,6 +8,7 @@
 #include "platform/cofd_document.h"
 #include "platform/cofd_package.h"
 #include "platform/cofd_page.h"
+#include "varnel/owners.h"
 
 namespace cli {
 
@@ -16,7 +17,6 @@ namespace cli {
 class OfdFile {
  public:
   OfdFile() = default;
-  ~OfdFile();
   OfdFile(const OfdFile&) = delete;
   OfdFile& operator=(const OfdFile&) = delete;
 
@@ -29,7 +29,7 @@ class OfdFile {
 
  private:
   std::vector<unsigned char> bytes_;  // read in place by the package
-  COFD_Package* package_ = nullptr;   // owned
+  varnel::PackagePtr package_;
 };
 
 // Page `number` (from 1) of the first document, its contents parsed when

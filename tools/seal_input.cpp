@@ -7,18 +7,9 @@
 #include "platform/cca_dib.h"
 #include "platform/cofd_package.h"
 #include "platform/ica_streamreader.h"
+#include "varnel/owners.h"
 
 namespace cli {
-
-namespace {
-
-struct ReaderRelease {
-  void operator()(ICA_StreamReader* reader) const {
-    if (reader) reader->Release();
-  }
-};
-
-}  // namespace
 
 bool ReadSealData(const std::string& path, std::vector<unsigned char>& bytes,
                   std::string& error) {
@@ -35,7 +26,7 @@ bool ReadSealData(const std::string& path, std::vector<unsigned char>& bytes,
 }
 
 std::string DescribeUndecodable(const std::string& path, std::vector<unsigned char>& bytes) {
-  std::unique_ptr<ICA_StreamReader, ReaderRelease> reader(
+  varnel::ReaderPtr reader(
       ICA_StreamReader::CreateMemoryStreamReader(bytes.data(), bytes.size(), 0));
   if (!reader) return "out of memory reading " + path;
   if (CA_GetImageFormat(reader.get()) != 0) return "cannot decode the picture in " + path;

@@ -1,7 +1,7 @@
 #ifndef VARNEL_FRONTEND_EFFECT_STEPS_H_
 #define VARNEL_FRONTEND_EFFECT_STEPS_H_
 
-#include "frontend/owned.h"
+#include "varnel/owners.h"
 
 namespace varnel {
 

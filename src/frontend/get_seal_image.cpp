@@ -1,7 +1,7 @@
 #include "varnel/varnel.h"
 
 #include "frontend/effect_steps.h"
-#include "frontend/owned.h"
+#include "varnel/owners.h"
 #include "frontend/seal_cache_key.h"
 #include "frontend/seal_image_context.h"
 

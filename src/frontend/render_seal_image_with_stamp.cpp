@@ -2,7 +2,7 @@
 
 #include "frontend/device_creator.h"
 #include "frontend/effect_steps.h"
-#include "frontend/owned.h"
+#include "varnel/owners.h"
 #include "stamp/stamp_renderer.h"
 
 namespace varnel {

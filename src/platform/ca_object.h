@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <new>
 
-#include "platform/ca_export.h"
+#include "ca_export.h"
 
 // Every platform object is allocated through these operators, so that the
 // platform (and its tests) see each allocation and release.

@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "platform/ca_export.h"
+#include "ca_export.h"
 
 // Growable bytes in the platform allocation.
 class CA_EXPORT CCA_BinaryBuf {

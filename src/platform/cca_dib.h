@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-#include "platform/ca_export.h"
-#include "platform/ca_object.h"
-#include "platform/cca_geometry.h"
+#include "ca_export.h"
+#include "ca_object.h"
+#include "cca_geometry.h"
 
 class ICA_StreamReader;
 class CCA_BinaryBuf;

@@ -3,9 +3,9 @@
 
 #include <cstddef>
 
-#include "platform/ca_export.h"
-#include "platform/ca_object.h"
-#include "platform/cca_string.h"
+#include "ca_export.h"
+#include "ca_object.h"
+#include "cca_string.h"
 
 class CCA_FontManager;
 class CCA_FontEngine;

@@ -1,7 +1,7 @@
 #ifndef VARNEL_PLATFORM_CCA_GEOMETRY_H_
 #define VARNEL_PLATFORM_CCA_GEOMETRY_H_
 
-#include "platform/ca_export.h"
+#include "ca_export.h"
 
 struct CCA_Point {
   int x = 0;

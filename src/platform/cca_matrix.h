@@ -1,8 +1,8 @@
 #ifndef VARNEL_PLATFORM_CCA_MATRIX_H_
 #define VARNEL_PLATFORM_CCA_MATRIX_H_
 
-#include "platform/ca_export.h"
-#include "platform/cca_geometry.h"
+#include "ca_export.h"
+#include "cca_geometry.h"
 
 // Affine map (u, v) -> (a*u + c*v + e, b*u + d*v + f), in single precision.
 class CA_EXPORT CCA_Matrix {

@@ -3,7 +3,7 @@
 
 #include <mutex>
 
-#include "platform/ca_export.h"
+#include "ca_export.h"
 
 // A mutex that can sit in copyable objects: a copy is a new, unlocked mutex
 // and assignment leaves the target's mutex as it is.

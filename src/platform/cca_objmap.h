@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <new>
 
-#include "platform/ca_export.h"
-#include "platform/ca_object.h"
-#include "platform/cca_mutex.h"
-#include "platform/cca_string.h"
+#include "ca_export.h"
+#include "ca_object.h"
+#include "cca_mutex.h"
+#include "cca_string.h"
 
 // Hash of a string key (its bytes, case-sensitive).
 CA_EXPORT unsigned int HashKey(const CCA_String& key);

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/ca_export.h"
+#include "ca_export.h"
 
 enum CA_FillRule : int { CA_FILL_NONZERO = 0, CA_FILL_EVENODD = 1 };
 enum CA_LineCap : int { CA_CAP_BUTT = 0, CA_CAP_ROUND = 1, CA_CAP_SQUARE = 2 };

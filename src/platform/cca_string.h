@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "platform/ca_export.h"
+#include "ca_export.h"
 
 // A UTF-16 code unit. Stamp text is a sequence of these, one glyph each.
 typedef char16_t CA_WCHAR;

@@ -1,9 +1,9 @@
 #ifndef VARNEL_PLATFORM_COFD_ANNOTATIONSEAL_H_
 #define VARNEL_PLATFORM_COFD_ANNOTATIONSEAL_H_
 
-#include "platform/ca_export.h"
-#include "platform/ca_object.h"
-#include "platform/cca_geometry.h"
+#include "ca_export.h"
+#include "ca_object.h"
+#include "cca_geometry.h"
 
 class COFD_PageBlock;
 

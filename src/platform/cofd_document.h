@@ -1,9 +1,9 @@
 #ifndef VARNEL_PLATFORM_COFD_DOCUMENT_H_
 #define VARNEL_PLATFORM_COFD_DOCUMENT_H_
 
-#include "platform/ca_export.h"
-#include "platform/ca_object.h"
-#include "platform/cca_string.h"
+#include "ca_export.h"
+#include "ca_object.h"
+#include "cca_string.h"
 
 class COFD_Package;
 class COFD_Page;

@@ -1,10 +1,10 @@
 #ifndef VARNEL_PLATFORM_COFD_PAGE_H_
 #define VARNEL_PLATFORM_COFD_PAGE_H_
 
-#include "platform/ca_export.h"
-#include "platform/ca_object.h"
-#include "platform/cca_geometry.h"
-#include "platform/cca_matrix.h"
+#include "ca_export.h"
+#include "ca_object.h"
+#include "cca_geometry.h"
+#include "cca_matrix.h"
 
 class COFD_AnnotationSeal;
 class COFD_Document;

@@ -1,8 +1,8 @@
 #ifndef VARNEL_PLATFORM_COFD_PAGEOBJECT_H_
 #define VARNEL_PLATFORM_COFD_PAGEOBJECT_H_
 
-#include "platform/ca_export.h"
-#include "platform/ca_object.h"
+#include "ca_export.h"
+#include "ca_object.h"
 
 class COFD_Page;
 

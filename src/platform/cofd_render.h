@@ -1,11 +1,11 @@
 #ifndef VARNEL_PLATFORM_COFD_RENDER_H_
 #define VARNEL_PLATFORM_COFD_RENDER_H_
 
-#include "platform/ca_export.h"
-#include "platform/ca_object.h"
-#include "platform/cca_geometry.h"
-#include "platform/cca_matrix.h"
-#include "platform/ica_device.h"
+#include "ca_export.h"
+#include "ca_object.h"
+#include "cca_geometry.h"
+#include "cca_matrix.h"
+#include "ica_device.h"
 
 class COFD_MultiMedia;
 class COFD_Page;

@@ -3,12 +3,12 @@
 
 #include <cstdint>
 
-#include "platform/ca_export.h"
-#include "platform/cca_dib.h"
-#include "platform/cca_geometry.h"
-#include "platform/cca_matrix.h"
-#include "platform/cca_path.h"
-#include "platform/cca_string.h"
+#include "ca_export.h"
+#include "cca_dib.h"
+#include "cca_geometry.h"
+#include "cca_matrix.h"
+#include "cca_path.h"
+#include "cca_string.h"
 
 class CCA_Font;
 class ICA_Device;

@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "platform/ca_export.h"
+#include "ca_export.h"
 
 // A readable byte stream. Readers are released with Release(), never delete.
 class CA_EXPORT ICA_StreamReader {

@@ -1,8 +1,8 @@
 #ifndef VARNEL_PLATFORM_ICA_XMLNODE_H_
 #define VARNEL_PLATFORM_ICA_XMLNODE_H_
 
-#include "platform/ca_export.h"
-#include "platform/cca_string.h"
+#include "ca_export.h"
+#include "cca_string.h"
 
 // A read-only element of a parsed XML part. Nodes belong to the document
 // (or package) that parsed them and live as long as it does.

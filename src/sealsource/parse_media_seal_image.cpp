@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "frontend/owned.h"
+#include "varnel/owners.h"
 #include "platform/cca_binarybuf.h"
 #include "platform/cofd_document.h"
 #include "platform/cofd_multimedia.h"

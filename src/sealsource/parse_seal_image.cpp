@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "frontend/owned.h"
+#include "varnel/owners.h"
 #include "platform/cofd_package.h"
 #include "sealsource/render_ofd_seal.h"
 

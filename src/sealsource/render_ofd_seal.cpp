@@ -3,26 +3,13 @@
 #include <memory>
 
 #include "frontend/device_creator.h"
-#include "frontend/owned.h"
+#include "varnel/owners.h"
 #include "platform/cofd_document.h"
 #include "platform/cofd_package.h"
 #include "platform/cofd_page.h"
 #include "platform/cofd_render.h"
 
 namespace varnel {
-
-namespace {
-
-struct PackageClose {
-  void operator()(COFD_Package* package) const {
-    package->ClosePackage();
-    delete package;
-  }
-};
-
-using PackagePtr = std::unique_ptr<COFD_Package, PackageClose>;
-
-}  // namespace
 
 bool SealPixelsAtDpi(int dpi, float millimetres, int& pixels) {
   float product = static_cast<float>(dpi) * millimetres;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "frontend/owned.h"
+#include "varnel/owners.h"
 #include "platform/cca_font.h"
 #include "platform/crf_oesplugin.h"
 

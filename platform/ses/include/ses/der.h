@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "ses/ses_export.h"
+#include "ses_export.h"
 
 namespace ses {
 

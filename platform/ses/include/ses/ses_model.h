@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "ses/der.h"
+#include "der.h"
 
 namespace ses {
 

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Installs a build into a scratch prefix and uses it as a host would: every
+# installed header compiles alone with only -I<prefix>/include, every shared
+# library has a versioned SONAME, examples/consumer builds with CMake
+# (find_package) and with a plain pkg-config line and runs, and the README's
+# library snippet compiles and runs as printed.
+# Usage: check-install.sh BUILD_DIR
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:?usage: check-install.sh BUILD_DIR}
+cxx=${CXX:-g++}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix=$work/prefix
+status=0
+fail() { echo "install: $*" >&2; status=1; }
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+pc=$(find "$prefix" -name varnel.pc | head -n1)
+[ -n "$pc" ] || { echo "install: no varnel.pc installed" >&2; exit 1; }
+libdir=$(dirname "$(dirname "$pc")")
+
+while IFS= read -r header; do
+  "$cxx" -std=c++17 -Wall -Wextra -pedantic -Werror -fsyntax-only -x c++ \
+         -I"$prefix/include" "$header" 2>"$work/header.log" ||
+    { fail "${header#"$prefix"/} does not compile alone"; cat "$work/header.log" >&2; }
+done < <(find "$prefix/include" -name '*.h' | sort)
+
+for lib in "$libdir"/lib*.so; do
+  soname=$(readelf -d "$lib" | sed -nE 's/.*\(SONAME\).*\[(.*)\]/\1/p')
+  [[ "$soname" =~ ^lib[a-z_]+\.so\.[0-9]+$ ]] || fail "${lib##*/} has SONAME '${soname}'"
+done
+
+seal=examples/seal.png
+cmake -S examples/consumer -B "$work/cmake" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+cmake --build "$work/cmake" >/dev/null
+"$work/cmake/seal_stamp" "$seal" "$work/cmake.png" >/dev/null || fail "the CMake consumer fails"
+
+export PKG_CONFIG_PATH="$libdir/pkgconfig"
+export LD_LIBRARY_PATH="$libdir${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
+# shellcheck disable=SC2046  # pkg-config's words are meant to split
+"$cxx" -std=c++17 examples/consumer/main.cpp $(pkg-config --cflags --libs varnel) \
+       -o "$work/pc_consumer" || fail "the pkg-config consumer does not build"
+[ -x "$work/pc_consumer" ] && { "$work/pc_consumer" "$seal" "$work/pc.png" >/dev/null ||
+                                fail "the pkg-config consumer fails"; }
+
+# The first C++ block of the README, exactly as printed.
+awk '/^```cpp$/ {on = 1; next} on && /^```$/ {exit} on' README.md >"$work/snippet.cpp"
+if [ ! -s "$work/snippet.cpp" ]; then
+  fail "README.md has no C++ snippet"
+else
+  # shellcheck disable=SC2046
+  "$cxx" -std=c++17 -Wall -Wextra "$work/snippet.cpp" $(pkg-config --cflags --libs varnel) \
+         -o "$work/snippet" || fail "the README snippet does not build"
+  [ -x "$work/snippet" ] && { "$work/snippet" "$seal" >/dev/null ||
+                              fail "the README snippet fails"; }
+fi
+
+[ $status -eq 0 ] && echo "install: ok"
+exit $status
