@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ca_export.h"
+#include "ca_export.h"
 
 class COFD_Document;
 
