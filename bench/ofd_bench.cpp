@@ -1,4 +1,5 @@
-// Rendering OFD pages: a 40 mm seal at 300 dpi and an A4 page at 150 dpi.
+// Rendering OFD pages: a 40 mm seal at 300 dpi, an A4 page and an annotated
+// page at 150 dpi.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -88,6 +89,12 @@ void BM_OfdA4Page(benchmark::State& state) {
   RenderAtDpi(state, "tests/fixtures/ofd/a4-page.ofd");
 }
 BENCHMARK(BM_OfdA4Page)->Arg(150)->Unit(benchmark::kMillisecond);
+
+// Content under page annotations (a watermark with translucent text).
+void BM_OfdAnnotatedPage(benchmark::State& state) {
+  RenderAtDpi(state, "tests/fixtures/ofd/page-annotations.ofd");
+}
+BENCHMARK(BM_OfdAnnotatedPage)->Arg(150)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
