@@ -11,6 +11,7 @@
 #include "platform/cca_dib.h"
 #include "platform/cofd_annotationseal.h"
 #include "platform/cofd_package.h"
+#include "signature_reports.h"
 #include "platform/ica_streamreader.h"
 #include "varnel/owners.h"
 
@@ -116,7 +117,9 @@ void DescribeDocument(COFD_Document& document, int number, bool asJson, JsonWrit
     }
     if (asJson) json.EndArray().EndObject();
   }
-  if (asJson) json.EndArray().EndObject();
+  if (asJson) json.EndArray();
+  DescribeSignatures(document, asJson, json);
+  if (asJson) json.EndObject();
 }
 
 int DescribeOfd(const std::string& path, bool asJson) {

@@ -12,6 +12,7 @@
 #include "platform/cofd_render.h"
 #include "platform/ica_device.h"
 #include "seal_data_plugin.h"
+#include "signature_reports.h"
 #include "text_options.h"
 #include "varnel/varnel.h"
 
@@ -29,6 +30,7 @@ const char kHelp[] =
     "Seals:\n"
     "  --no-seals               leave the seal annotations out\n"
     "  --cross-out              cross the seals out\n"
+    "  --verify                 cross out the seals whose signature is not valid\n"
     "  --gray | --black         colour mode of the seals\n"
     "  --text TEXT              stamp text over every seal (see below)\n";
 
@@ -50,7 +52,7 @@ int RunPage(const std::vector<std::string>& words) {
   std::set<std::string> valued = kTextValued;
   valued.insert({"o", "page", "dpi"});
   std::set<std::string> flags = kTextFlags;
-  flags.insert({"no-seals", "gray", "black", "cross-out"});
+  flags.insert({"no-seals", "gray", "black", "cross-out", "verify"});
   Args args;
   std::string error;
   if (!args.Parse(words, valued, flags, error)) return Fail(name, kExitUsage, error);
@@ -106,9 +108,12 @@ int RunPage(const std::vector<std::string>& words) {
     varnel::RenderSealParam param{&image, args.Has("text") ? &text : nullptr};
     SealDataPlugin plugin;
     varnel::Varnel seals(document.get());
+    const std::set<std::string> notValid =
+        args.Has("verify") ? SignedValuesNotValid(document.get()) : std::set<std::string>();
     for (int i = 0; i < page->GetSealAnnotationCount(); ++i) {
       COFD_AnnotationSeal* seal = page->GetSealAnnotation(i);
       if (!seal) continue;
+      image.crossOut = args.Has("cross-out") || notValid.count(OFD_GetSealSignedValue(seal)) ? 1 : 0;
       seals.RenderSignature(page.get(), &plugin, nullptr, seal, param, device.get(), matrix);
     }
   }

@@ -1,5 +1,6 @@
 #include "signature_reports.h"
 
+#include <cstdio>
 #include <memory>
 
 namespace cli {
@@ -18,6 +19,41 @@ bool VerifyOfdFile(const OfdFile& file, std::vector<OFD_SignatureReport>& report
   }
   if (loaded == 0) error = "the package has no document that loads";
   return loaded > 0;
+}
+
+void DescribeSignatures(const COFD_Document& document, bool asJson, JsonWriter& json) {
+  std::vector<OFD_SignatureReport> reports;
+  OFD_VerifySignatures(&document, reports);
+  if (asJson) json.Key("signatures").BeginArray();
+  for (const OFD_SignatureReport& r : reports) {
+    const char* state = OFD_SignatureStateName(r.state);
+    if (!asJson) {
+      std::printf("    signature %s: %s, seal \"%s\", signer %s, signed at %s, %s\n", r.id.c_str(),
+                  r.type.c_str(), r.seal.name.c_str(),
+                  r.signer.present ? r.signer.subject.c_str() : "unknown",
+                  r.signedAt.empty() ? "unknown" : r.signedAt.c_str(), state);
+      continue;
+    }
+    json.BeginObject().Key("id").String(r.id).Key("type").String(r.type);
+    json.Key("sealName");
+    if (r.seal.present) json.String(r.seal.name); else json.Null();
+    json.Key("signer");
+    if (r.signer.present) json.String(r.signer.subject); else json.Null();
+    json.Key("signedAt");
+    if (!r.signedAt.empty()) json.String(r.signedAt); else json.Null();
+    json.Key("state").String(state).EndObject();
+  }
+  if (asJson) json.EndArray();
+}
+
+std::set<std::string> SignedValuesNotValid(const COFD_Document* document) {
+  std::vector<OFD_SignatureReport> reports;
+  OFD_VerifySignatures(document, reports);
+  std::set<std::string> notValid;
+  for (const OFD_SignatureReport& r : reports) {
+    if (r.state != OFD_SignatureState::kValid && !r.signedValue.empty()) notValid.insert(r.signedValue);
+  }
+  return notValid;
 }
 
 }  // namespace cli

@@ -4,6 +4,9 @@
 #include <cstdint>
 
 #include "ofd/cofd_document_impl.h"
+#include "ofd/cofd_pageblock_impl.h"
+#include "platform/cofd_annotationseal.h"
+#include "platform/cofd_multimedia.h"
 #include "ofd/ofd_location.h"
 #include "sign/sign_certificate.h"
 #include "sign/sign_references.h"
@@ -103,8 +106,10 @@ class SignatureChecker {
     SIGN_SignedValueOutcome outcome;
     std::string valuePart;
     std::vector<unsigned char> value;
-    if (package_.ResolveExisting(folders, SIGN_Text(SIGN_Child(root, "SignedValue")), valuePart) &&
-        package_.ReadPart(valuePart, value)) {
+    if (package_.ResolveExisting(folders, SIGN_Text(SIGN_Child(root, "SignedValue")), valuePart)) {
+      report.signedValue = COFD_Document::Impl::AbsoluteLocation(valuePart);
+    }
+    if (!report.signedValue.empty() && package_.ReadPart(valuePart, value)) {
       outcome = SIGN_CheckSignedValue(ses::Bytes{value.data(), value.size()}, xmlBytes,
                                       hasSealFile ? &sealFile : nullptr, report);
     } else {
@@ -142,6 +147,17 @@ const char* OFD_SignatureStateName(OFD_SignatureState state) {
     case OFD_SignatureState::kUnverifiable: break;
   }
   return "unverifiable";
+}
+
+std::string OFD_GetSealSignedValue(const COFD_AnnotationSeal* seal) {
+  const COFD_PageBlock* block = seal ? seal->GetAppearance() : nullptr;
+  if (!block || !block->GetImpl()) return std::string();
+  for (const std::unique_ptr<OFD_GraphicUnit>& unit : block->GetImpl()->units) {
+    if (unit->kind != OFD_UnitKind::kImage) continue;
+    const COFD_MultiMedia* media = static_cast<const OFD_ImageUnit&>(*unit).sealMedia.get();
+    if (media) return std::string(media->GetLocation().c_str());
+  }
+  return std::string();
 }
 
 bool OFD_VerifySignatures(const COFD_Document* document, std::vector<OFD_SignatureReport>& reports) {

@@ -16,6 +16,7 @@
 
 #include "ca_export.h"
 
+class COFD_AnnotationSeal;
 class COFD_Document;
 
 enum class OFD_SignatureState {
@@ -63,6 +64,9 @@ struct OFD_ReferenceFacts {
 struct OFD_SignatureReport {
   std::string id;      // the ID in Signatures.xml
   std::string type;    // its Type, "Seal" when absent
+  // The signed value's part from the package root ("/Doc_0/Signs/Sign_0/SignedValue.dat");
+  // "" when Signature.xml names none that exists.
+  std::string signedValue;
   std::string format;  // "SES-2014", "SES-2020", "PKCS7" or "unknown"
   OFD_SignatureState state = OFD_SignatureState::kUnverifiable;
   std::string reason;  // why the state is not valid; "" when valid
@@ -83,6 +87,11 @@ struct OFD_SignatureReport {
 // same loaded document at once.
 CA_EXPORT bool OFD_VerifySignatures(const COFD_Document* document,
                                     std::vector<OFD_SignatureReport>& reports);
+
+// The signed value a seal annotation's picture comes from, in the form of
+// OFD_SignatureReport::signedValue, so that a viewer can mark a seal whose
+// signature is not valid; "" for annotations that are no signature's seal.
+CA_EXPORT std::string OFD_GetSealSignedValue(const COFD_AnnotationSeal* seal);
 
 // The names, serial and validity of a DER certificate. False when the bytes
 // are no certificate.

@@ -116,7 +116,7 @@ TEST_F(CliTest, Help) {
   Result top = Run({"--help"});
   EXPECT_EQ(top.code, 0);
   EXPECT_NE(top.out.find("usage: varnel COMMAND"), std::string::npos);
-  for (const char* command : {"seal", "decode", "page", "info", "rects"}) {
+  for (const char* command : {"seal", "decode", "page", "info", "rects", "verify"}) {
     Result help = Run({command, "--help"});
     EXPECT_EQ(help.code, 0) << command;
     EXPECT_NE(help.out.find(std::string("usage: varnel ") + command), std::string::npos);
@@ -411,6 +411,107 @@ TEST_F(CliTest, RectsListsTheTextObjectsOfEverySeal) {
                             {}));
   EXPECT_EQ(missing.code, 0);
   EXPECT_NE(missing.out.find("\"laidOut\":false,\"objects\":[]"), std::string::npos);
+}
+
+// --- signature verification ------------------------------------------------
+
+std::string SignFixture(const std::string& name) { return Fixture("sign/" + name); }
+
+TEST_F(CliTest, VerifyExitCodesFollowTheStates) {
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+  };
+  const std::vector<Case> cases = {
+      {{"verify", SignFixture("signed-2020.ofd")}, 0},
+      {{"verify", SignFixture("signed-two.ofd"), "--json"}, 0},
+      {{"verify", SignFixture("tampered-page.ofd")}, 3},
+      {{"verify", SignFixture("bad-signature.ofd"), "--json"}, 3},
+      {{"verify", SignFixture("missing-signed-value.ofd")}, 3},
+      {{"verify", Fixture("ofd/a4-page.ofd")}, 0},
+      {{"verify", Fixture("ofd/not-a-zip.ofd")}, 1},
+      {{"verify", "/nonexistent/x.ofd"}, 1},
+      {{"verify"}, 2},
+      {{"verify", SignFixture("signed-2020.ofd"), "--frobnicate"}, 2},
+      {{"verify", SignFixture("signed-2020.ofd"), SignFixture("signed-2014.ofd")}, 2},
+  };
+  for (const Case& c : cases) {
+    Result r = Run(c.args);
+    EXPECT_EQ(r.code, c.code) << c.args.back() << "\n" << r.out << r.err;
+    if (c.code == 1 || c.code == 2) {
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.err.rfind("varnel verify: ", 0), 0u) << r.err;
+    }
+  }
+}
+
+TEST_F(CliTest, VerifyJsonHasEveryField) {
+  const std::string path = SignFixture("signed-2020.ofd");
+  Result r = Run({"verify", path, "--json"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out,
+            "{\"file\":\"" + path + "\",\"signatures\":[{\"id\":\"1\",\"type\":\"Seal\","
+            "\"format\":\"SES-2020\",\"state\":\"valid\",\"reason\":null,\"signer\":{\"subject\":"
+            "\"CN=varnel signer,O=varnel test,C=CN\",\"issuer\":\"CN=varnel test CA,O=varnel test,"
+            "C=CN\",\"serial\":\"1003\",\"notBefore\":\"2025-01-01T00:00:00Z\",\"notAfter\":"
+            "\"2035-01-01T00:00:00Z\"},\"signedAt\":\"2026-03-15T08:30:00Z\",\"warnings\":[],"
+            "\"seal\":{\"name\":\"varnel test seal 2020\",\"esID\":\"VT2020000001\","
+            "\"pictureType\":\"PNG\",\"widthMm\":40,\"heightMm\":40,\"maker\":\"CN=varnel seal "
+            "maker,O=varnel test,C=CN\",\"makerSignature\":\"valid\"},\"references\":{\"total\":6,"
+            "\"matching\":6,\"failed\":[]},\"dataHash\":\"match\",\"signature\":\"valid\"}],"
+            "\"note\":\"integrity only: certificates are not checked against any trust anchor\"}\n");
+
+  Result tampered = Run({"verify", SignFixture("tampered-page.ofd"), "--json"});
+  EXPECT_EQ(tampered.code, 3);
+  EXPECT_NE(tampered.out.find("\"state\":\"modified\""), std::string::npos) << tampered.out;
+  EXPECT_NE(tampered.out.find("\"references\":{\"total\":6,\"matching\":5,\"failed\":"
+                              "[\"/Doc_0/Pages/Page_0/Content.xml\"]}"),
+            std::string::npos)
+      << tampered.out;
+
+  Result pkcs7 = Run({"verify", SignFixture("signed-pkcs7.ofd"), "--json"});
+  EXPECT_NE(pkcs7.out.find("\"format\":\"PKCS7\""), std::string::npos) << pkcs7.out;
+  EXPECT_NE(pkcs7.out.find("\"seal\":null"), std::string::npos) << pkcs7.out;
+}
+
+TEST_F(CliTest, VerifyTextSaysWhatFailedAndThatTrustIsNotChecked) {
+  Result r = Run({"verify", SignFixture("tampered-signature-xml.ofd")});
+  EXPECT_EQ(r.code, 3);
+  EXPECT_NE(r.out.find("signature 1 (Seal, SES-2020): modified"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("dataHash: mismatch"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("not checked against any trust anchor"), std::string::npos) << r.out;
+  Result expired = Run({"verify", SignFixture("signed-expired-cert.ofd")});
+  EXPECT_EQ(expired.code, 0);
+  EXPECT_NE(expired.out.find("warning: signed at 2026-03-15T08:30:00Z, outside"), std::string::npos)
+      << expired.out;
+}
+
+TEST_F(CliTest, PageVerifyCrossesOutOnlySealsThatAreNotValid) {
+  for (const char* file : {"signed-2020.ofd", "tampered-page.ofd", "bad-maker-signature.ofd"}) {
+    const std::string doc = SignFixture(file);
+    ASSERT_EQ(Run({"page", doc, "-o", Path("plain.png"), "--dpi", "40"}).code, 0);
+    ASSERT_EQ(Run({"page", doc, "-o", Path("crossed.png"), "--dpi", "40", "--cross-out"}).code, 0);
+    ASSERT_EQ(Run({"page", doc, "-o", Path("verified.png"), "--dpi", "40", "--verify"}).code, 0);
+    const bool valid = std::string(file) == "signed-2020.ofd";
+    EXPECT_NE(Slurp(Path("plain.png")), Slurp(Path("crossed.png"))) << file;
+    EXPECT_EQ(Slurp(Path("verified.png")), Slurp(Path(valid ? "plain.png" : "crossed.png"))) << file;
+  }
+}
+
+TEST_F(CliTest, InfoListsTheSignaturesOfADocument) {
+  Result text = Run({"info", SignFixture("signed-two.ofd")});
+  EXPECT_EQ(text.code, 0);
+  EXPECT_NE(text.out.find("signature 1: Seal, seal \"varnel test seal 2014\", signer CN=varnel "
+                          "signer,O=varnel test,C=CN, signed at 2026-03-15T08:30:00Z, valid"),
+            std::string::npos)
+      << text.out;
+  EXPECT_NE(text.out.find("signature 2: Seal, seal \"varnel test seal 2020\""), std::string::npos);
+  Result json = Run({"info", SignFixture("tampered-page-pkcs7.ofd"), "--json"});
+  EXPECT_NE(json.out.find("\"signatures\":[{\"id\":\"1\",\"type\":\"Sign\",\"sealName\":null,"
+                          "\"signer\":\"CN=varnel signer,O=varnel test,C=CN\",\"signedAt\":"
+                          "\"2026-03-15T08:30:00Z\",\"state\":\"modified\"}]"),
+            std::string::npos)
+      << json.out;
 }
 
 }  // namespace
