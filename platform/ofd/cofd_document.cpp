@@ -13,6 +13,14 @@
 
 namespace {
 
+// "X is missing" for a location that resolves nowhere in the package.
+std::string MissingPart(const std::string& folder, const std::string& location) {
+  std::string part;
+  if (location.empty()) return "no location given";
+  if (!OFD_ResolveLocation(folder, location, part)) return "location " + location + " is unusable";
+  return part + " is missing";
+}
+
 void ReadCommonData(COFD_Document::Impl& doc, const pugi::xml_node& common) {
   CCA_GRect box;
   if (OFD_ParseBox(OFD_Text(OFD_Child(OFD_Child(common, "PageArea"), "PhysicalBox")).c_str(),
@@ -26,9 +34,12 @@ void ReadCommonData(COFD_Document::Impl& doc, const pugi::xml_node& common) {
   for (pugi::xml_node child = common.first_child(); child; child = child.next_sibling()) {
     if (OFD_IsTag(child, "PublicRes") || OFD_IsTag(child, "DocumentRes")) {
       std::string part;
+      std::string error;
       // A missing resource part costs what needs it, not the document.
-      if (doc.pkg->ResolveExisting(folders, OFD_Text(child), part)) {
-        doc.resources->Load(*doc.pkg, part, doc.folder);
+      if (!doc.pkg->ResolveExisting(folders, OFD_Text(child), part)) {
+        doc.warnings.push_back("resources left out: " + MissingPart(doc.folder, OFD_Text(child)));
+      } else if (!doc.resources->Load(*doc.pkg, part, doc.folder, &error)) {
+        doc.warnings.push_back("resources left out: " + error);
       }
     } else if (OFD_IsTag(child, "TemplatePage")) {
       unsigned id = OFD_ParseId(OFD_Attr(child, "ID"));
@@ -36,6 +47,9 @@ void ReadCommonData(COFD_Document::Impl& doc, const pugi::xml_node& common) {
       entry.zOrder = OFD_Attr(child, "ZOrder");
       if (id && doc.pkg->ResolveExisting(folders, OFD_Attr(child, "BaseLoc"), entry.part)) {
         doc.templates.emplace(id, entry);
+      } else if (id) {
+        doc.warnings.push_back("template " + std::to_string(id) + " left out: " +
+                               MissingPart(doc.folder, OFD_Attr(child, "BaseLoc")));
       }
     }
   }
@@ -79,9 +93,16 @@ int COFD_Document::LoadDocument(COFD_Package* package, ICA_XMLNode* docBody, int
   const COFD_Package::Impl* pkg = package->GetImpl();
   COFD_XmlNode* node = dynamic_cast<COFD_XmlNode*>(docBody);
   const COFD_Package::Impl::DocEntry* entry = node ? pkg->FindDoc(node->node()) : nullptr;
-  if (!entry || entry->docRoot.empty()) return 1;
-  std::unique_ptr<OFD_XmlPart> xml = pkg->LoadXml(entry->docRoot);
-  if (!xml || !OFD_IsTag(xml->Root(), "Document")) return 2;
+  if (!entry || entry->docRoot.empty()) {
+    impl_->lastError = entry ? "the document names no usable DocRoot" : "no document of this package";
+    return 1;
+  }
+  std::string error;
+  std::unique_ptr<OFD_XmlPart> xml = pkg->LoadXml(entry->docRoot, &error);
+  if (!xml || !OFD_IsTag(xml->Root(), "Document")) {
+    impl_->lastError = xml ? entry->docRoot + " is no Document part" : error;
+    return 2;
+  }
 
   std::unique_ptr<Impl> doc(new Impl(this));
   doc->pkg = pkg;
@@ -99,21 +120,37 @@ int COFD_Document::LoadDocument(COFD_Package* package, ICA_XMLNode* docBody, int
     doc->pages.push_back(pageEntry);
   }
   std::string annotations;
-  if (doc->pkg->ResolveExisting(folders, OFD_Text(OFD_Child(root, "Annotations")), annotations)) {
-    OFD_ReadAnnotationIndex(*pkg, annotations, doc->annotationParts);
+  std::string annotationsLoc = OFD_Text(OFD_Child(root, "Annotations"));
+  if (doc->pkg->ResolveExisting(folders, annotationsLoc, annotations)) {
+    if (!OFD_ReadAnnotationIndex(*pkg, annotations, doc->annotationParts, &error)) {
+      doc->warnings.push_back("annotations left out: " + error);
+    }
+  } else if (!annotationsLoc.empty()) {
+    doc->warnings.push_back("annotations left out: " + MissingPart(doc->folder, annotationsLoc));
   }
   // Signatures.xml is named in OFD.xml (from the root), though some
   // producers name it relative to the document.
   std::string signatures;
-  if (doc->pkg->ResolveExisting({"", doc->folder}, OFD_Text(OFD_Child(entry->docBody, "Signatures")),
-                                signatures)) {
-    OFD_ReadSignatures(*pkg, signatures, doc->folder, doc->signatureSeals);
+  std::string signaturesLoc = OFD_Text(OFD_Child(entry->docBody, "Signatures"));
+  if (doc->pkg->ResolveExisting({"", doc->folder}, signaturesLoc, signatures)) {
+    OFD_ReadSignatures(*pkg, signatures, doc->folder, doc->signatureSeals, doc->warnings);
+  } else if (!signaturesLoc.empty()) {
+    doc->warnings.push_back("signatures left out: " + MissingPart("", signaturesLoc));
   }
   doc->xml = std::move(xml);
   doc->package = package;
   delete impl_;
   impl_ = doc.release();
   return 0;
+}
+
+CCA_String COFD_Document::GetLastError() const { return CCA_String(impl_->lastError.c_str()); }
+
+int COFD_Document::GetWarningCount() const { return static_cast<int>(impl_->warnings.size()); }
+
+CCA_String COFD_Document::GetWarning(int index) const {
+  if (index < 0 || index >= GetWarningCount()) return CCA_String();
+  return CCA_String(impl_->warnings[static_cast<std::size_t>(index)].c_str());
 }
 
 COFD_Package* COFD_Document::GetPackage() const { return impl_->package; }

@@ -25,6 +25,7 @@ struct OFD_SignatureSeal {
   CCA_GRect clip;              // relative to the boundary's corner; null when absent
   std::string signedValue;     // "/part" location of the signed value
   std::string sealFile;        // "/part" location of the seal file, or ""
+  std::string problem;         // why the seal cannot be drawn; "" when it can
 };
 
 struct COFD_Document::Impl : public CCA_Object, public COFD_ResourceContainer {
@@ -61,6 +62,8 @@ struct COFD_Document::Impl : public CCA_Object, public COFD_ResourceContainer {
   std::vector<OFD_SignatureSeal> signatureSeals;
   // Every face the document's text is drawn in; safe from any thread.
   mutable CA_FontCache fonts;
+  std::string lastError;
+  std::vector<std::string> warnings;
 };
 
 #endif  // VARNEL_PLATFORM_OFD_COFD_DOCUMENT_IMPL_H_

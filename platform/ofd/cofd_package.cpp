@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <cstring>
+#include <limits>
+#include <new>
 
 #include "ofd/cofd_package_impl.h"
 #include "ofd/ofd_location.h"
@@ -18,6 +20,13 @@ static OFD_ZipArchive::Limits PackageLimits() {
   return OFD_ZipArchive::Limits{OFD_MAX_ENTRIES, OFD_MAX_ENTRY_BYTES, OFD_MAX_TOTAL_BYTES};
 }
 
+// Recognising a package looks at its names only: one past the limits is
+// still an OFD package, which loading then refuses with the limit it breaks.
+static OFD_ZipArchive::Limits NoLimits() {
+  const long long most = std::numeric_limits<long long>::max();
+  return OFD_ZipArchive::Limits{most, most, most};
+}
+
 long COFD_Package::Impl::Find(const std::string& part) const {
   auto hit = exact.find(part);
   if (hit != exact.end()) return static_cast<long>(hit->second);
@@ -26,17 +35,63 @@ long COFD_Package::Impl::Find(const std::string& part) const {
   return -1;
 }
 
-bool COFD_Package::Impl::ReadPart(const std::string& part, std::vector<unsigned char>& out) const {
-  long index = Find(part);
-  if (index < 0) return false;
-  std::lock_guard<std::mutex> lock(zipMutex);
-  return zip.Read(static_cast<std::size_t>(index), out);
+void COFD_Package::Impl::NoteError(const std::string& error) const {
+  std::lock_guard<std::mutex> lock(errorMutex);
+  lastError = error;
 }
 
-std::unique_ptr<OFD_XmlPart> COFD_Package::Impl::LoadXml(const std::string& part) const {
-  std::vector<unsigned char> bytes;
-  if (!ReadPart(part, bytes)) return nullptr;
-  return OFD_XmlPart::Parse(bytes.data(), bytes.size(), OFD_MAX_XML_DEPTH);
+bool COFD_Package::Impl::ReadPart(const std::string& part, std::vector<unsigned char>& out,
+                                  std::string* error) const {
+  std::string why;
+  long index = Find(part);
+  bool read = false;
+  if (index < 0) {
+    why = part + " is missing";
+  } else {
+    std::lock_guard<std::mutex> lock(zipMutex);
+    read = zip.Read(static_cast<std::size_t>(index), out, why);
+  }
+  if (read) return true;
+  NoteError(why);
+  if (error) *error = why;
+  return false;
+}
+
+std::unique_ptr<OFD_XmlPart> COFD_Package::Impl::LoadXml(const std::string& part,
+                                                         std::string* error) const {
+  const OFD_XmlLimits limits{OFD_MAX_XML_DEPTH, OFD_MAX_XML_ELEMENTS, &xmlBudget};
+  std::string why;
+  std::unique_ptr<OFD_XmlPart> xml;
+  long index = Find(part);
+  if (index < 0) {
+    why = part + " is missing";
+  } else {
+    // Scanned while it inflates, a part too big for its tree is refused
+    // after the first chunks past the limit, not after all of it.
+    OFD_XmlScan scan;
+    bool scanRefused = false;
+    auto check = [&](const unsigned char* data, std::size_t size, std::string& reason) {
+      scan.Feed(data, size);
+      scanRefused = !OFD_XmlScanFits(scan, limits, reason);
+      return !scanRefused;
+    };
+    std::vector<unsigned char> bytes;
+    bool read;
+    {
+      std::lock_guard<std::mutex> lock(zipMutex);
+      read = zip.Read(static_cast<std::size_t>(index), bytes, why, check);
+    }
+    if (!read && scanRefused) why = part + " " + why;
+    if (read) {
+      xml = OFD_XmlPart::Parse(std::move(bytes), limits, why, &scan);
+      if (!xml) why = part + " " + why;
+    }
+  }
+  if (!xml) {
+    NoteError(why);
+    if (error) *error = why;
+  }
+  return xml;
 }
 
 bool COFD_Package::Impl::ResolveExisting(const std::vector<std::string>& folders,
@@ -85,7 +140,8 @@ int COFD_Package::CheckFileType(ICA_StreamReader* reader) {
   const unsigned char* content = reader->GetContent();
   if (!content) return 0;
   OFD_ZipArchive zip;
-  if (!zip.Open(content + position, size - position, PackageLimits())) return 0;
+  std::string error;
+  if (!zip.Open(content + position, size - position, NoLimits(), error)) return 0;
   for (const std::string& name : zip.names()) {
     std::string part;
     if (OFD_ResolveLocation("", name, part) && Fold(part) == "ofd.xml") return 1;
@@ -100,7 +156,11 @@ int COFD_Package::LoadFromStream(ICA_StreamReader* reader, int takeOver) {
   impl_->reader = reader;
   impl_->ownsReader = takeOver != 0;
   const unsigned char* content = reader->GetContent();
-  if (!content || !impl_->zip.Open(content, reader->GetSize(), PackageLimits())) return 1;
+  std::string error;
+  if (!content || !impl_->zip.Open(content, reader->GetSize(), PackageLimits(), error)) {
+    impl_->NoteError(content ? error : "no content to read");
+    return 1;
+  }
 
   const std::vector<std::string>& names = impl_->zip.names();
   for (std::size_t i = 0; i < names.size(); ++i) {
@@ -114,7 +174,10 @@ int COFD_Package::LoadFromStream(ICA_StreamReader* reader, int takeOver) {
   impl_->ofdXml = impl_->LoadXml("OFD.xml");
   if (!impl_->ofdXml) return 2;
   pugi::xml_node root = impl_->ofdXml->Root();
-  if (!OFD_IsTag(root, "OFD")) return 2;
+  if (!OFD_IsTag(root, "OFD")) {
+    impl_->NoteError("OFD.xml is no OFD entry file (its root element is not OFD)");
+    return 2;
+  }
   for (pugi::xml_node body = root.first_child(); body; body = body.next_sibling()) {
     if (!OFD_IsTag(body, "DocBody")) continue;
     Impl::DocEntry entry;
@@ -145,12 +208,17 @@ ICA_StreamReader* COFD_Package::LoadRawStream(COFD_Document* document, const CCA
   unsigned char* copy = nullptr;
   if (!bytes.empty()) {
     copy = static_cast<unsigned char*>(CA_AllocMemory(bytes.size()));
-    if (!copy) return nullptr;
+    if (!copy) throw std::bad_alloc();  // not a missing part
     std::memcpy(copy, bytes.data(), bytes.size());
   }
   ICA_StreamReader* reader = ICA_StreamReader::CreateMemoryStreamReader(copy, bytes.size(), 1);
   if (!reader) CA_FreeMemory(copy);
   return reader;
+}
+
+CCA_String COFD_Package::GetLastError() const {
+  std::lock_guard<std::mutex> lock(impl_->errorMutex);
+  return CCA_String(impl_->lastError.c_str());
 }
 
 int COFD_Package::AddRef() { return ++impl_->refs; }

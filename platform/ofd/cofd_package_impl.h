@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ofd/ofd_xmlbudget.h"
 #include "ofd/ofd_xmlpart.h"
 #include "ofd/ofd_ziparchive.h"
 #include "platform/ca_object.h"
@@ -30,14 +31,23 @@ struct COFD_Package::Impl : public CCA_Object {
   std::vector<DocEntry> docs;
   std::atomic<int> refs{0};
   mutable std::mutex zipMutex;  // a zip_t reads one entry at a time
+  mutable OFD_XmlBudget xmlBudget{OFD_XML_BUDGET_BYTES};
+  mutable std::mutex errorMutex;
+  mutable std::string lastError;  // under errorMutex
 
   // Entry index of a part: the exact name, else the only entry that matches
   // without regard to ASCII case. -1 when none or ambiguous.
   long Find(const std::string& part) const;
   bool Exists(const std::string& part) const { return Find(part) >= 0; }
-  bool ReadPart(const std::string& part, std::vector<unsigned char>& out) const;
-  // Null when the part is missing or not well-formed XML within the limits.
-  std::unique_ptr<OFD_XmlPart> LoadXml(const std::string& part) const;
+  // False when the part is missing or cannot be inflated; `error`, when
+  // given, tells why in one line (as does GetLastError).
+  bool ReadPart(const std::string& part, std::vector<unsigned char>& out,
+                std::string* error = nullptr) const;
+  // Null when the part is missing or not well-formed XML within the limits
+  // and the document's XML budget; `error` as above.
+  std::unique_ptr<OFD_XmlPart> LoadXml(const std::string& part,
+                                       std::string* error = nullptr) const;
+  void NoteError(const std::string& error) const;
   // The first candidate location that resolves (against its folder) to a
   // part of the package; false when none does.
   bool ResolveExisting(const std::vector<std::string>& folders, const std::string& location,

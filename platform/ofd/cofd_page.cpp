@@ -10,6 +10,7 @@
 #include "ofd/ofd_numbers.h"
 #include "platform/cofd_document.h"
 #include "platform/cofd_multimedia.h"
+#include "platform/cofd_render.h"
 
 namespace {
 
@@ -45,12 +46,16 @@ void COFD_Page::Impl::ReadHeader() {
   COFD_Document::Impl* doc = document->GetImpl();
   area = doc->pageArea;
   resources.reset(new OFD_ResourceSet(doc->resources.get()));
-  if (part.empty()) return;
-  xml = doc->pkg->LoadXml(part);
-  if (!xml || !OFD_IsTag(xml->Root(), "Page")) {
-    xml.reset();
+  if (part.empty()) {
+    lastError = "the page's content part is missing";
     return;
   }
+  xml = doc->pkg->LoadXml(part, &lastError);
+  if (xml && !OFD_IsTag(xml->Root(), "Page")) {
+    lastError = part + " is no Page part";
+    xml.reset();
+  }
+  if (!xml) return;
   pugi::xml_node root = xml->Root();
   CCA_GRect box;
   if (OFD_ParseBox(OFD_Text(OFD_Child(OFD_Child(root, "Area"), "PhysicalBox")).c_str(), box) &&
@@ -66,16 +71,25 @@ void COFD_Page::Impl::LoadPageRes(const pugi::xml_node& root, const std::string&
   for (pugi::xml_node res = root.first_child(); res; res = res.next_sibling()) {
     if (!OFD_IsTag(res, "PageRes")) continue;
     std::string resPart;
-    if (doc->pkg->ResolveExisting(folders, OFD_Text(res), resPart)) {
-      resources->Load(*doc->pkg, resPart, doc->folder);
+    std::string error;
+    if (!doc->pkg->ResolveExisting(folders, OFD_Text(res), resPart)) {
+      warnings.push_back("page resources " + OFD_Text(res) + " left out: they are missing");
+    } else if (!resources->Load(*doc->pkg, resPart, doc->folder, &error)) {
+      warnings.push_back("page resources left out: " + error);
     }
   }
 }
 
 void COFD_Page::Impl::LoadSeals() {
   COFD_Document::Impl* doc = document->GetImpl();
+  int number = 0;
   for (const OFD_SignatureSeal& seal : doc->signatureSeals) {
     if (seal.pageId != id) continue;
+    ++number;
+    if (!seal.problem.empty()) {
+      warnings.push_back("seal " + std::to_string(number) + ": " + seal.problem);
+      continue;
+    }
     std::unique_ptr<COFD_AnnotationSeal> annotation(new COFD_AnnotationSeal);
     annotation->SetBoundary(seal.boundary);
     annotation->SetClip(seal.clip);
@@ -85,8 +99,12 @@ void COFD_Page::Impl::LoadSeals() {
   auto parts = doc->annotationParts.find(id);
   if (parts == doc->annotationParts.end()) return;
   for (const std::string& annotPart : parts->second) {
-    std::unique_ptr<OFD_XmlPart> annotXml = doc->pkg->LoadXml(annotPart);
-    if (!annotXml) continue;
+    std::string error;
+    std::unique_ptr<OFD_XmlPart> annotXml = doc->pkg->LoadXml(annotPart, &error);
+    if (!annotXml) {
+      warnings.push_back("annotations left out: " + error);
+      continue;
+    }
     for (pugi::xml_node annot = annotXml->Root().first_child(); annot;
          annot = annot.next_sibling()) {
       if (!OFD_IsTag(annot, "Annot") || strcasecmp(OFD_Attr(annot, "Type"), "Stamp") != 0) continue;
@@ -103,6 +121,7 @@ void COFD_Page::Impl::LoadSeals() {
       context.page = self;
       context.annotation = true;
       context.images = &images;
+      context.warnings = &warnings;
       std::unique_ptr<COFD_PageBlock> block(new COFD_PageBlock);
       block->SetPage(self);
       OFD_ParseObjects(context, appearance, OFD_DrawState(), *block);
@@ -131,20 +150,35 @@ void COFD_Page::Impl::LoadAnnotations(const OFD_ParseContext& context) {
 
 bool COFD_Page::Impl::Parse() {
   if (parsed) return true;
-  if (!xml) return false;
+  if (!xml) {
+    if (lastError.empty()) lastError = "the page's contents were already dropped";
+    return false;
+  }
   COFD_Document::Impl* doc = document->GetImpl();
   OFD_ParseContext context;
   context.document = doc;
   context.resources = resources.get();
   context.page = self;
   context.images = &images;
+  context.warnings = &warnings;
+  OFD_UnitAllowance allowance;
+  allowance.left = OFD_MAX_RENDER_UNITS;
+  context.allowance = &allowance;
   pugi::xml_node root = xml->Root();
   for (pugi::xml_node tpl = root.first_child(); tpl; tpl = tpl.next_sibling()) {
     if (!OFD_IsTag(tpl, "Template")) continue;
     auto entry = doc->templates.find(OFD_ParseId(OFD_Attr(tpl, "TemplateID")));
-    if (entry == doc->templates.end()) continue;  // a missing template is skipped
-    std::unique_ptr<OFD_XmlPart> tplXml = doc->pkg->LoadXml(entry->second.part);
-    if (!tplXml) continue;
+    if (entry == doc->templates.end()) {
+      warnings.push_back("template " + std::string(OFD_Attr(tpl, "TemplateID")) +
+                         " left out: the document has no such template");
+      continue;
+    }
+    std::string error;
+    std::unique_ptr<OFD_XmlPart> tplXml = doc->pkg->LoadXml(entry->second.part, &error);
+    if (!tplXml) {
+      warnings.push_back("template left out: " + error);
+      continue;
+    }
     // A template's own page resources serve its drawing (and, as IDs are
     // unique in a document, cannot clash with the page's).
     LoadPageRes(tplXml->Root(), entry->second.part);
@@ -155,6 +189,10 @@ bool COFD_Page::Impl::Parse() {
   }
   body.push_back(OFD_ParseContent(context, OFD_Child(root, "Content")));
   LoadAnnotations(context);
+  if (allowance.exhausted) {
+    warnings.push_back("graphic units past the limit of " +
+                       std::to_string(OFD_MAX_RENDER_UNITS) + " of a page are left out");
+  }
   // The units hold all they draw with; the parsed XML is not needed again.
   xml.reset();
   parsed = true;
@@ -202,6 +240,15 @@ CCA_Matrix COFD_Page::GetDisplayMatrix(int x, int y, int w, int h, int rotate) c
   CCA_Matrix origin(1, 0, 0, 1, -area.left, -area.top);
   origin.Contact(m);
   return origin;
+}
+
+CCA_String COFD_Page::GetLastError() const { return CCA_String(impl_->lastError.c_str()); }
+
+int COFD_Page::GetWarningCount() const { return static_cast<int>(impl_->warnings.size()); }
+
+CCA_String COFD_Page::GetWarning(int index) const {
+  if (index < 0 || index >= GetWarningCount()) return CCA_String();
+  return CCA_String(impl_->warnings[static_cast<std::size_t>(index)].c_str());
 }
 
 int COFD_Page::GetSealAnnotationCount() const { return static_cast<int>(impl_->seals.size()); }

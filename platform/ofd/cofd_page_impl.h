@@ -35,6 +35,8 @@ struct COFD_Page::Impl : public CCA_Object {
   std::vector<OFD_PageAnnotation> annotations;
   std::vector<std::unique_ptr<COFD_AnnotationSeal>> seals;
   bool parsed = false;
+  std::string lastError;
+  std::vector<std::string> warnings;
 
   // Content.xml's area and page resources; the document's area when the
   // page names none.

@@ -3,10 +3,11 @@
 #include "ofd/ofd_location.h"
 #include "ofd/ofd_numbers.h"
 
-void OFD_ReadAnnotationIndex(const COFD_Package::Impl& package, const std::string& part,
-                             std::unordered_map<unsigned, std::vector<std::string>>& byPage) {
-  std::unique_ptr<OFD_XmlPart> xml = package.LoadXml(part);
-  if (!xml) return;
+bool OFD_ReadAnnotationIndex(const COFD_Package::Impl& package, const std::string& part,
+                             std::unordered_map<unsigned, std::vector<std::string>>& byPage,
+                             std::string* error) {
+  std::unique_ptr<OFD_XmlPart> xml = package.LoadXml(part, error);
+  if (!xml) return false;
   const std::vector<std::string> folders{OFD_FolderOf(part), ""};
   for (pugi::xml_node page = xml->Root().first_child(); page; page = page.next_sibling()) {
     if (!OFD_IsTag(page, "Page")) continue;
@@ -16,4 +17,5 @@ void OFD_ReadAnnotationIndex(const COFD_Package::Impl& package, const std::strin
       byPage[id].push_back(file);
     }
   }
+  return true;
 }

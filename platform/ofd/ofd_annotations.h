@@ -9,7 +9,9 @@
 
 // Annotations.xml: the annotation parts of each page, by page ID. FileLoc is
 // resolved against the index's folder (then the root).
-void OFD_ReadAnnotationIndex(const COFD_Package::Impl& package, const std::string& part,
-                             std::unordered_map<unsigned, std::vector<std::string>>& byPage);
+// False, with `error` set when given, for an index that cannot be read.
+bool OFD_ReadAnnotationIndex(const COFD_Package::Impl& package, const std::string& part,
+                             std::unordered_map<unsigned, std::vector<std::string>>& byPage,
+                             std::string* error = nullptr);
 
 #endif  // VARNEL_PLATFORM_OFD_OFD_ANNOTATIONS_H_

@@ -42,8 +42,16 @@ std::unique_ptr<OFD_GraphicUnit> ParseImage(const OFD_ParseContext& context,
   // No resource, or one that cannot be decoded: the object is skipped.
   const OFD_MediaRes* media =
       context.resources->FindMedia(OFD_ParseId(OFD_Attr(node, "ResourceID")));
-  const CCA_Dib* bitmap = context.images ? context.images->Get(*context.document->pkg, media) : nullptr;
-  if (!bitmap) return nullptr;
+  std::string why;
+  const CCA_Dib* bitmap =
+      context.images ? context.images->Get(*context.document->pkg, media, &why) : nullptr;
+  if (!bitmap) {
+    if (context.warnings && !why.empty()) {
+      context.warnings->push_back("image object " + std::string(OFD_Attr(node, "ID")) +
+                                  " left out: " + why);
+    }
+    return nullptr;
+  }
   std::unique_ptr<OFD_ImageUnit> unit(new OFD_ImageUnit);
   OFD_ReadUnitCommon(node, *unit);
   unit->bitmap = bitmap;
@@ -84,13 +92,19 @@ void OFD_ParseObjects(const OFD_ParseContext& context, const pugi::xml_node& par
   for (pugi::xml_node node = parent.first_child(); node; node = node.next_sibling()) {
     if (node.type() != pugi::node_element) continue;
     if (!OFD_ParseBool(OFD_Attr(node, "Visible"), true)) continue;
+    if (context.allowance && context.allowance->left <= 0) {
+      context.allowance->exhausted = true;
+      return;
+    }
     std::unique_ptr<OFD_GraphicUnit> unit;
     if (OFD_IsTag(node, "PathObject")) unit = ParsePath(context, node, inherited);
     else if (OFD_IsTag(node, "TextObject")) unit = OFD_ParseTextObject(context, node, inherited);
     else if (OFD_IsTag(node, "ImageObject")) unit = ParseImage(context, node);
     else if (OFD_IsTag(node, "CompositeObject")) unit = ParseBlock(context, node, inherited, true);
     else if (OFD_IsTag(node, "PageBlock")) unit = ParseBlock(context, node, inherited, false);
-    if (unit) block.GetImpl()->units.push_back(std::move(unit));
+    if (!unit) continue;
+    block.GetImpl()->units.push_back(std::move(unit));
+    if (context.allowance) --context.allowance->left;
   }
 }
 

@@ -2,6 +2,8 @@
 #define VARNEL_PLATFORM_OFD_OFD_CONTENTPARSER_H_
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "ofd/cofd_document_impl.h"
 #include "ofd/ofd_drawparam.h"
@@ -12,6 +14,13 @@
 class COFD_Page;
 class OFD_ImageCache;
 
+// Graphic units a page may still make: composite units drawn many times
+// multiply their objects, so the part's size alone does not bound them.
+struct OFD_UnitAllowance {
+  long long left = 0;
+  bool exhausted = false;  // some objects were left out for it
+};
+
 // What the objects of one content are parsed against.
 struct OFD_ParseContext {
   COFD_Document::Impl* document = nullptr;
@@ -21,6 +30,9 @@ struct OFD_ParseContext {
   // Pictures of annotation appearances are ink on paper: drawn multiplied.
   bool annotation = false;
   int depth = 0;  // nesting of blocks and composite units
+  // Where a picture that cannot be read is told, one line each; may be null.
+  std::vector<std::string>* warnings = nullptr;
+  OFD_UnitAllowance* allowance = nullptr;  // null: no limit
 };
 
 // The graphic units below `parent` (a Layer, a PageBlock, an Appearance, a

@@ -25,14 +25,27 @@ int FormatOf(ICA_StreamReader* reader, const OFD_MediaRes& media) {
 
 }  // namespace
 
-const CCA_Dib* OFD_ImageCache::Get(const COFD_Package::Impl& package, const OFD_MediaRes* media) {
-  if (!media || media->part.empty()) return nullptr;
+const CCA_Dib* OFD_ImageCache::Get(const COFD_Package::Impl& package, const OFD_MediaRes* media,
+                                   std::string* why) {
+  if (!media) {
+    if (why) *why = "it names no image resource";
+    return nullptr;
+  }
+  if (media->part.empty()) {
+    if (why) *why = "the file of image resource " + std::to_string(media->id) + " is missing";
+    return nullptr;
+  }
   std::lock_guard<std::mutex> lock(mutex_);
   auto hit = images_.find(media->part);
   if (hit != images_.end()) return hit->second.get();
   std::unique_ptr<CCA_Dib> picture;
   std::vector<unsigned char> bytes;
-  if (package.ReadPart(media->part, bytes) && !bytes.empty()) {
+  std::string error;
+  if (!package.ReadPart(media->part, bytes, &error)) {
+    if (why) *why = error;
+  } else if (bytes.empty()) {
+    if (why) *why = media->part + " is empty";
+  } else {
     ICA_StreamReader* reader =
         ICA_StreamReader::CreateMemoryStreamReader(bytes.data(), bytes.size(), 0);
     if (reader) {
@@ -45,6 +58,7 @@ const CCA_Dib* OFD_ImageCache::Get(const COFD_Package::Impl& package, const OFD_
       }
     }
   }
+  if (!picture && why && why->empty()) *why = media->part + " is no picture that can be decoded";
   const CCA_Dib* raw = picture.get();
   images_[media->part] = std::move(picture);
   return raw;

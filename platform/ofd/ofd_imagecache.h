@@ -18,8 +18,10 @@ struct OFD_MediaRes;
 class OFD_ImageCache : public CCA_Object {
  public:
   // An ARGB32 picture of an image resource, or null (missing file, unknown
-  // or broken format). Owned by the cache.
-  const CCA_Dib* Get(const COFD_Package::Impl& package, const OFD_MediaRes* media);
+  // or broken format). Owned by the cache. `why`, when given, tells the
+  // first failure of a picture (later asks for it leave it empty).
+  const CCA_Dib* Get(const COFD_Package::Impl& package, const OFD_MediaRes* media,
+                     std::string* why = nullptr);
 
  private:
   std::mutex mutex_;

@@ -26,8 +26,8 @@ OFD_ColorSpace ReadColorSpace(const pugi::xml_node& node) {
 }  // namespace
 
 bool OFD_ResourceSet::Load(const COFD_Package::Impl& package, const std::string& part,
-                           const std::string& docFolder) {
-  std::unique_ptr<OFD_XmlPart> xml = package.LoadXml(part);
+                           const std::string& docFolder, std::string* error) {
+  std::unique_ptr<OFD_XmlPart> xml = package.LoadXml(part, error);
   if (!xml) return false;
   pugi::xml_node res = xml->Root();
   std::string partFolder = OFD_FolderOf(part);

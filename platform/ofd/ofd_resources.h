@@ -55,9 +55,9 @@ class CA_EXPORT OFD_ResourceSet : public CCA_Object {
 
   // Reads one resource part; `docFolder` is tried for media that do not
   // resolve against the part's BaseLoc. False when the part is missing or
-  // unreadable (the set is unchanged then).
+  // unreadable (the set is unchanged then; `error`, when given, says why).
   bool Load(const COFD_Package::Impl& package, const std::string& part,
-            const std::string& docFolder);
+            const std::string& docFolder, std::string* error = nullptr);
 
   const OFD_ColorSpace* FindColorSpace(unsigned id) const;
   pugi::xml_node FindDrawParam(unsigned id) const;

@@ -8,15 +8,28 @@
 namespace {
 
 void ReadSignature(const COFD_Package::Impl& package, const std::string& part,
-                   const std::string& docFolder, std::vector<OFD_SignatureSeal>& seals) {
-  std::unique_ptr<OFD_XmlPart> xml = package.LoadXml(part);
-  if (!xml) return;
+                   const std::string& docFolder, std::vector<OFD_SignatureSeal>& seals,
+                   std::vector<std::string>& warnings) {
+  std::string error;
+  std::unique_ptr<OFD_XmlPart> xml = package.LoadXml(part, &error);
+  if (!xml) {
+    warnings.push_back("signature left out: " + error);
+    return;
+  }
   pugi::xml_node root = xml->Root();
   pugi::xml_node info = OFD_Child(root, "SignedInfo");
   const std::vector<std::string> folders{OFD_FolderOf(part), docFolder, ""};
   std::string signedValue;
-  if (!package.ResolveExisting(folders, OFD_Text(OFD_Child(root, "SignedValue")), signedValue)) {
-    return;
+  std::string problem;
+  std::string written = OFD_Text(OFD_Child(root, "SignedValue"));
+  if (!package.ResolveExisting(folders, written, signedValue)) {
+    std::string meant;
+    if (OFD_ResolveLocation(folders[0], written, meant)) {
+      problem = "its signed value " + COFD_Document::Impl::AbsoluteLocation(meant) + " is missing";
+    } else {
+      problem = "its signature " + COFD_Document::Impl::AbsoluteLocation(part) +
+                " names no usable signed value";
+    }
   }
   std::string sealFile;
   package.ResolveExisting(folders, OFD_Text(OFD_Child(OFD_Child(info, "Seal"), "BaseLoc")),
@@ -30,7 +43,8 @@ void ReadSignature(const COFD_Package::Impl& package, const std::string& part,
     }
     CCA_GRect clip;
     if (OFD_ParseBox(OFD_Attr(stamp, "Clip"), clip) && !clip.IsRectEmpty()) seal.clip = clip;
-    seal.signedValue = COFD_Document::Impl::AbsoluteLocation(signedValue);
+    seal.problem = problem;
+    if (problem.empty()) seal.signedValue = COFD_Document::Impl::AbsoluteLocation(signedValue);
     if (!sealFile.empty()) seal.sealFile = COFD_Document::Impl::AbsoluteLocation(sealFile);
     seals.push_back(seal);
   }
@@ -39,9 +53,14 @@ void ReadSignature(const COFD_Package::Impl& package, const std::string& part,
 }  // namespace
 
 void OFD_ReadSignatures(const COFD_Package::Impl& package, const std::string& signaturesPart,
-                        const std::string& docFolder, std::vector<OFD_SignatureSeal>& seals) {
-  std::unique_ptr<OFD_XmlPart> xml = package.LoadXml(signaturesPart);
-  if (!xml) return;
+                        const std::string& docFolder, std::vector<OFD_SignatureSeal>& seals,
+                        std::vector<std::string>& warnings) {
+  std::string error;
+  std::unique_ptr<OFD_XmlPart> xml = package.LoadXml(signaturesPart, &error);
+  if (!xml) {
+    warnings.push_back("signatures left out: " + error);
+    return;
+  }
   const std::vector<std::string> folders{OFD_FolderOf(signaturesPart), docFolder, ""};
   for (pugi::xml_node sig = xml->Root().first_child(); sig; sig = sig.next_sibling()) {
     if (!OFD_IsTag(sig, "Signature")) continue;
@@ -51,7 +70,14 @@ void OFD_ReadSignatures(const COFD_Package::Impl& package, const std::string& si
     if (type == "sign") continue;
     std::string part;
     if (package.ResolveExisting(folders, OFD_Attr(sig, "BaseLoc"), part)) {
-      ReadSignature(package, part, docFolder, seals);
+      ReadSignature(package, part, docFolder, seals, warnings);
+    } else {
+      std::string meant;
+      warnings.push_back(
+          "signature left out: " +
+          (OFD_ResolveLocation(folders[0], OFD_Attr(sig, "BaseLoc"), meant)
+               ? meant + " is missing"
+               : std::string("a signature names no usable file")));
     }
   }
 }

@@ -4,14 +4,19 @@
 
 #include <cerrno>
 #include <cctype>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "ofd/cofd_xmlnode.h"
+#include "ofd/ofd_sizes.h"
 
 OFD_XmlPart::OFD_XmlPart() = default;
-OFD_XmlPart::~OFD_XmlPart() = default;
+
+OFD_XmlPart::~OFD_XmlPart() {
+  if (budget_) budget_->Release(charged_);
+}
 
 int OFD_XmlDepth(const pugi::xml_node& root) {
   // An explicit stack: the depth is what is being checked, so no recursion.
@@ -79,27 +84,68 @@ bool Gb18030ToUtf8(const unsigned char* data, std::size_t size, std::vector<unsi
 
 }  // namespace
 
-std::unique_ptr<OFD_XmlPart> OFD_XmlPart::Parse(const unsigned char* data, std::size_t size,
-                                                 int maxDepth) {
-  if (!data || size == 0) return nullptr;
-  std::vector<unsigned char> converted;
-  std::string encoding = DeclaredEncoding(data, size);
+std::unique_ptr<OFD_XmlPart> OFD_XmlPart::Parse(std::vector<unsigned char> bytes,
+                                                 const OFD_XmlLimits& limits, std::string& error,
+                                                 const OFD_XmlScan* scanned) {
+  if (bytes.empty()) {
+    error = "is empty";
+    return nullptr;
+  }
+  bool converted = false;
+  std::string encoding = DeclaredEncoding(bytes.data(), bytes.size());
   if (encoding == "gb2312" || encoding == "gbk" || encoding == "gb18030") {
-    if (!Gb18030ToUtf8(data, size, converted) || converted.empty()) return nullptr;
+    std::vector<unsigned char> utf8;
+    if (!Gb18030ToUtf8(bytes.data(), bytes.size(), utf8) || utf8.empty()) {
+      error = "is not valid " + encoding;
+      return nullptr;
+    }
     // The declaration still names the old encoding; the parser is told.
-    data = converted.data();
-    size = converted.size();
+    bytes.swap(utf8);
+    converted = true;
+    scanned = nullptr;
+  }
+  OFD_XmlScan scan;
+  if (!scanned) {
+    scan.Feed(bytes.data(), bytes.size());
+    scanned = &scan;
+  }
+  if (!OFD_XmlScanFits(*scanned, limits, error)) return nullptr;
+  long long charge = scanned->EstimatedBytes();
+  // UTF-16 and UTF-32 parts are turned into UTF-8 by the parser, in a copy.
+  if (bytes.size() >= 2 && (bytes[0] == 0 || bytes[1] == 0 || bytes[0] >= 0xFE)) {
+    charge += static_cast<long long>(bytes.size()) * 3 / 2;
+  }
+  if (limits.budget && !limits.budget->Charge(charge)) {
+    error = "needs more than " + OFD_FormatBytes(charge) + " for its XML, past the " +
+            OFD_FormatBytes(limits.budget->limit()) + " budget of a document (" +
+            OFD_FormatBytes(limits.budget->used()) + " already in use)";
+    return nullptr;
   }
   std::unique_ptr<OFD_XmlPart> part(new OFD_XmlPart);
+  part->budget_ = limits.budget;
+  part->charged_ = limits.budget ? charge : 0;
+  part->bytes_.swap(bytes);
   // Whitespace-only text is kept where it is an element's only content: a
   // TextCode of one space is a glyph position.
-  pugi::xml_parse_result result = part->doc_.load_buffer(
-      data, size, pugi::parse_default | pugi::parse_ws_pcdata_single,
-      converted.empty() ? pugi::encoding_auto : pugi::encoding_utf8);
-  if (!result) return nullptr;
+  pugi::xml_parse_result result = part->doc_.load_buffer_inplace(
+      part->bytes_.data(), part->bytes_.size(), pugi::parse_default | pugi::parse_ws_pcdata_single,
+      converted ? pugi::encoding_utf8 : pugi::encoding_auto);
+  if (result.status == pugi::status_out_of_memory) throw std::bad_alloc();
+  if (!result) {
+    error = std::string("is not well-formed XML (") + result.description() + " at byte " +
+            std::to_string(result.offset) + ")";
+    return nullptr;
+  }
   pugi::xml_node root = part->Root();
-  if (!root) return nullptr;
-  if (OFD_XmlDepth(root) > maxDepth) return nullptr;
+  if (!root) {
+    error = "has no root element";
+    return nullptr;
+  }
+  if (OFD_XmlDepth(root) > limits.maxDepth) {
+    error = "nests XML elements deeper than " + std::to_string(limits.maxDepth) +
+            ", the limit of a part";
+    return nullptr;
+  }
   return part;
 }
 

@@ -3,13 +3,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "ofd/ofd_zip.h"
 
 // A ZIP container read in place from memory, with the limits that keep a
-// hostile package from exhausting memory.
+// hostile package from exhausting memory. Failures come with one line that
+// names the cause ("too many entries (100000 > 20000)"); running out of
+// memory throws std::bad_alloc instead, as it is no fault of the data.
 class OFD_ZipArchive {
  public:
   struct Limits {
@@ -17,18 +20,24 @@ class OFD_ZipArchive {
     long long maxEntryBytes;
     long long maxTotalBytes;
   };
+  // Sees the inflated bytes as they come; false (with `error` set) stops
+  // the read, which then fails with that error.
+  using ChunkCheck =
+      std::function<bool(const unsigned char* data, std::size_t size, std::string& error)>;
 
   // The bytes must outlive the archive. False for data that is no ZIP, or
   // whose directory is past the limits (entry count, declared sizes).
-  bool Open(const unsigned char* data, std::size_t size, const Limits& limits);
+  bool Open(const unsigned char* data, std::size_t size, const Limits& limits,
+            std::string& error);
   bool IsOpen() const { return static_cast<bool>(zip_); }
 
   // File entries (folders left out), in directory order.
   const std::vector<std::string>& names() const { return names_; }
   // Inflates entry `index` of names(). False for an entry that is corrupt,
-  // fails its checksum, or inflates past its declared size or the per-entry
-  // limit; `out` is then unchanged.
-  bool Read(std::size_t index, std::vector<unsigned char>& out) const;
+  // fails its checksum, inflates past its declared size or the per-entry
+  // limit, or is stopped by `check`; `out` is then unchanged.
+  bool Read(std::size_t index, std::vector<unsigned char>& out, std::string& error,
+            const ChunkCheck& check = ChunkCheck()) const;
 
  private:
   OFD_ZipPtr zip_;

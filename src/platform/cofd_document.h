@@ -34,6 +34,14 @@ class CA_EXPORT COFD_Document : public CCA_Object {
   // The folder of Document.xml inside the package ("Doc_0/").
   CCA_String GetDocumentFolder() const;
 
+  // Why LoadDocument failed, in one line that names the cause; empty after
+  // a load.
+  CCA_String GetLastError() const;
+  // What loading left out (a resource, annotation or signature part that
+  // cannot be read, a seal whose files are missing), one line each.
+  int GetWarningCount() const;
+  CCA_String GetWarning(int index) const;
+
   struct Impl;
   Impl* GetImpl() const { return impl_; }
 

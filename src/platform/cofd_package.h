@@ -45,6 +45,12 @@ class CA_EXPORT COFD_Package : public CCA_Object {
   // entry does. `flag` is accepted for the contract (1: whole part in memory).
   ICA_StreamReader* LoadRawStream(COFD_Document* document, const CCA_String& location, int flag);
 
+  // Why the last load or part read of this package failed, in one line that
+  // names the cause ("too many entries (100000 > 20000)"); empty when none
+  // failed. Parts read from several threads share it: the document and page
+  // keep their own.
+  CCA_String GetLastError() const;
+
   int AddRef();
   int ReleaseRef();
   int GetRefCount() const;
@@ -56,10 +62,18 @@ class CA_EXPORT COFD_Package : public CCA_Object {
   Impl* impl_ = nullptr;
 };
 
-// Limits against hostile packages; past them loading or a part read fails.
+// Limits against hostile packages; past them loading or a part read fails
+// with an error that names the limit.
 constexpr long long OFD_MAX_ENTRIES = 20000;
 constexpr long long OFD_MAX_ENTRY_BYTES = 256ll << 20;
 constexpr long long OFD_MAX_TOTAL_BYTES = 1024ll << 20;
 constexpr int OFD_MAX_XML_DEPTH = 256;
+// Elements (and CDATA sections) of one XML part.
+constexpr long long OFD_MAX_XML_ELEMENTS = 2000000;
+// Memory the parsed XML parts of one package may hold at once: each part is
+// charged an estimate of its tree (its bytes, 80 bytes a node, 48 an
+// attribute) from a scan made while it is inflated, so that a part that
+// cannot fit is refused before it is parsed.
+constexpr long long OFD_XML_BUDGET_BYTES = 256ll << 20;
 
 #endif  // VARNEL_PLATFORM_COFD_PACKAGE_H_

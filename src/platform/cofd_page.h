@@ -5,6 +5,7 @@
 #include "ca_object.h"
 #include "cca_geometry.h"
 #include "cca_matrix.h"
+#include "cca_string.h"
 
 class COFD_AnnotationSeal;
 class COFD_Document;
@@ -19,7 +20,9 @@ class CA_EXPORT COFD_Page : public CCA_Object {
 
   // Parses Content.xml with the page's templates and resources. Non-zero when
   // parsed; 0 when the contents cannot be read at all. A bad object costs
-  // that object only.
+  // that object only. Objects past OFD_MAX_RENDER_UNITS graphic units
+  // (composite units drawn many times count each time) are left out, with a
+  // warning.
   int ParseContents();
 
   COFD_Document* GetDocument() const;
@@ -35,6 +38,14 @@ class CA_EXPORT COFD_Page : public CCA_Object {
   // the page's Stamp annotations. They belong to the page.
   int GetSealAnnotationCount() const;
   COFD_AnnotationSeal* GetSealAnnotation(int index) const;
+
+  // Why ParseContents failed, in one line that names the cause.
+  CCA_String GetLastError() const;
+  // What loading and parsing the page left out (a template, resource part or
+  // picture that cannot be read, a seal whose files are missing), one line
+  // each; the document's own warnings are not repeated.
+  int GetWarningCount() const;
+  CCA_String GetWarning(int index) const;
 
   struct Impl;
   Impl* GetImpl() const { return impl_; }
