@@ -38,6 +38,17 @@ struct COFD_ProgressiveRender::Impl : public CCA_Object {
   std::vector<Frame> stack;
   bool rootSaved = false;
   int slice = OFD_RENDER_SLICE_UNITS;
+  long long maxUnits = OFD_MAX_RENDER_UNITS;
+  long long maxSegments = OFD_MAX_RENDER_SEGMENTS;
+  long long maxPixels = OFD_MAX_RENDER_PIXELS;
+  long long units = 0;     // of this render
+  long long segments = 0;
+  long long pixels = 0;
+  bool cutShort = false;
+
+  // Counts the work of a unit drawn through `parent`; false when it would
+  // pass a limit.
+  bool Afford(const OFD_GraphicUnit& unit, const CCA_Matrix& parent);
 
   void Collect(const COFD_RenderContext::Impl& context);
   bool Step();  // one unit; false when everything is drawn
@@ -102,6 +113,41 @@ void COFD_ProgressiveRender::Impl::Collect(const COFD_RenderContext::Impl& conte
   }
 }
 
+// Device pixels the unit's box covers, clipped to the device.
+static long long CoveredPixels(const OFD_GraphicUnit& unit, const CCA_Matrix& parent, ICA_Device& device) {
+  CCA_GRect box = unit.boundary;
+  parent.TransformRect(box);
+  const double width = device.GetWidth();
+  const double height = device.GetHeight();
+  double left = box.left > 0 ? box.left : 0;
+  double top = box.top > 0 ? box.top : 0;
+  double right = box.right < width ? box.right : width;
+  double bottom = box.bottom < height ? box.bottom : height;
+  // NaN boxes fail these tests and cost nothing, as they draw nothing.
+  if (!(right > left) || !(bottom > top)) return 0;
+  return static_cast<long long>((right - left) * (bottom - top));
+}
+
+bool COFD_ProgressiveRender::Impl::Afford(const OFD_GraphicUnit& unit, const CCA_Matrix& parent) {
+  // A block is only the frame of what it holds, which is counted itself.
+  if (unit.kind == OFD_UnitKind::kBlock) return true;
+  long long area = CoveredPixels(unit, parent, *device);
+  long long cost = 0;
+  for (const OFD_Clip& clip : unit.clips) cost += static_cast<long long>(clip.path.verbs().size());
+  if (unit.kind == OFD_UnitKind::kPath) {
+    cost += static_cast<long long>(static_cast<const OFD_PathUnit&>(unit).path.verbs().size());
+  } else if (unit.kind == OFD_UnitKind::kText) {
+    cost += static_cast<long long>(static_cast<const OFD_TextUnit&>(unit).glyphs.size());
+  }
+  if (units >= maxUnits || cost > maxSegments - segments || area > maxPixels - pixels) {
+    return false;
+  }
+  ++units;
+  segments += cost;
+  pixels += area;
+  return true;
+}
+
 bool COFD_ProgressiveRender::Impl::Step() {
   for (;;) {
     if (stack.empty()) {
@@ -126,6 +172,12 @@ bool COFD_ProgressiveRender::Impl::Step() {
       continue;
     }
     const OFD_GraphicUnit& unit = *units[frame.next++];
+    if (!Afford(unit, frame.matrix)) {
+      // What is drawn stays; the device's state is put back as if done.
+      cutShort = true;
+      Finish();
+      return false;
+    }
     const CCA_Matrix parent = frame.matrix;
     if (unit.kind == OFD_UnitKind::kBlock) {
       const auto& blockUnit = static_cast<const OFD_BlockUnit&>(unit);
@@ -178,11 +230,24 @@ int COFD_ProgressiveRender::StartRender(COFD_RenderContext* context, ICA_Device*
   impl_->roots.clear();
   impl_->stack.clear();
   impl_->nextRoot = 0;
+  impl_->units = 0;
+  impl_->segments = 0;
+  impl_->pixels = 0;
+  impl_->cutShort = false;
   impl_->Collect(*context->GetImpl());
   return 1;
 }
 
 void COFD_ProgressiveRender::SetSliceSize(int units) { impl_->slice = units < 1 ? 1 : units; }
+
+void COFD_ProgressiveRender::SetWorkLimits(long long units, long long segments,
+                                           long long pixels) {
+  impl_->maxUnits = units < 1 ? 1 : units;
+  impl_->maxSegments = segments < 1 ? 1 : segments;
+  impl_->maxPixels = pixels < 1 ? 1 : pixels;
+}
+
+int COFD_ProgressiveRender::IsCutShort() const { return impl_->cutShort ? 1 : 0; }
 
 int COFD_ProgressiveRender::Continue() {
   if (!impl_->device) return 0;

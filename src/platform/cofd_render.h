@@ -51,6 +51,19 @@ class CA_EXPORT COFD_RenderContext : public CCA_Object {
 // few dozen objects takes one call.
 constexpr int OFD_RENDER_SLICE_UNITS = 64;
 
+// Drawing work one render does at most, so that a hostile page (say, a
+// composite unit of a thousand page-sized fills placed a thousand times)
+// cannot keep it busy without end: graphic units (not counting the blocks
+// that hold them; a page's contents make no more, see COFD_Page), path
+// segments (a glyph counts as one) and device pixels covered (the sum of
+// the units' boxes on the device). Past any of them the render stops with
+// what it has drawn and says so (IsCutShort). A detailed map has a few
+// hundred thousand units of a few dozen segments, and covers its page a
+// few times over; the pixel limit is some 1000 A4 pages at 300 dpi.
+constexpr long long OFD_MAX_RENDER_UNITS = 500000;
+constexpr long long OFD_MAX_RENDER_SEGMENTS = 20000000;
+constexpr long long OFD_MAX_RENDER_PIXELS = 10000000000ll;
+
 // Draws a render context onto a device in slices. Seal pictures (image
 // objects of a seal medium) come from the registered parser at the size the
 // image covers on the device, rounded up; they, and every picture of an
@@ -77,6 +90,12 @@ class CA_EXPORT COFD_ProgressiveRender : public CCA_Object {
   // Graphic units drawn per Continue() (at least 1); the default is
   // OFD_RENDER_SLICE_UNITS. Slicing never changes what is drawn.
   void SetSliceSize(int units);
+  // Work limits for the renders that start after it (at least 1 each); the
+  // defaults are OFD_MAX_RENDER_UNITS, _SEGMENTS and _PIXELS.
+  void SetWorkLimits(long long units, long long segments, long long pixels);
+  // Non-zero when the last render stopped at a work limit with part of its
+  // context left undrawn; 0 while it runs or when it drew everything.
+  int IsCutShort() const;
 
   struct Impl;
 
