@@ -90,6 +90,12 @@ void DescribeDocument(COFD_Document& document, int number, bool asJson, JsonWrit
       else std::printf("    page %d: does not load\n", i + 1);
       continue;
     }
+    if (!page->GetLastError().IsEmpty()) {
+      std::fprintf(stderr, "varnel info: page %d: %s\n", i + 1, page->GetLastError().c_str());
+    }
+    for (const std::string& line : PageWarnings(*page, i + 1)) {
+      std::fprintf(stderr, "varnel info: %s\n", line.c_str());
+    }
     int seals = page->GetSealAnnotationCount();
     if (asJson) {
       json.BeginObject().Key("width").Number(page->GetWidth());
@@ -136,13 +142,20 @@ int DescribeOfd(const std::string& path, bool asJson) {
                 documents == 1 ? "" : "s");
   }
   for (int d = 0; d < documents; ++d) {
-    std::unique_ptr<COFD_Document> document = file.LoadDocument(d);
+    std::string why;
+    std::unique_ptr<COFD_Document> document = file.LoadDocument(d, &why);
     if (document) {
       DescribeDocument(*document, d + 1, asJson, json);
     } else if (asJson) {
       json.Null();
     } else {
       std::printf("  document %d: does not load\n", d + 1);
+    }
+    // Why, and what was left out, on standard error: the summary stays as
+    // scripts read it.
+    if (!document) std::fprintf(stderr, "varnel info: document %d: %s\n", d + 1, why.c_str());
+    for (const std::string& line : document ? DocumentWarnings(*document) : std::vector<std::string>()) {
+      std::fprintf(stderr, "varnel info: %s\n", line.c_str());
     }
   }
   if (asJson) {

@@ -1,6 +1,7 @@
 // varnel page: one page of a document through the platform's renderer.
 #include "commands.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -32,7 +33,24 @@ const char kHelp[] =
     "  --cross-out              cross the seals out\n"
     "  --verify                 cross out the seals whose signature is not valid\n"
     "  --gray | --black         colour mode of the seals\n"
-    "  --text TEXT              stamp text over every seal (see below)\n";
+    "  --text TEXT              stamp text over every seal (see below)\n"
+    "\n"
+    "What cannot be read (a picture, template or resource part, a seal whose\n"
+    "files are missing) is left out with one line on standard error, as is the\n"
+    "rest of a page past the drawing work limit; the page is still written.\n"
+    "  --strict                 fail on any of these instead (exit 1, no output)\n"
+    "  --timeout S              fail when the page takes more than S seconds\n";
+
+// Prints what was left out; under --strict the first of them fails the page.
+bool ReportLeftOut(const char* name, const std::vector<std::string>& lines, bool strict,
+                   std::string& error) {
+  if (strict && !lines.empty()) {
+    error = lines.front() + " (--strict)";
+    return false;
+  }
+  for (const std::string& line : lines) std::fprintf(stderr, "varnel %s: %s\n", name, line.c_str());
+  return true;
+}
 
 // The page's side in pixels at `dpi`, or 0 when that is no sensible size.
 int PixelsAt(float millimetres, int dpi) {
@@ -50,9 +68,9 @@ int RunPage(const std::vector<std::string>& words) {
     return kExitOk;
   }
   std::set<std::string> valued = kTextValued;
-  valued.insert({"o", "page", "dpi"});
+  valued.insert({"o", "page", "dpi", "timeout"});
   std::set<std::string> flags = kTextFlags;
-  flags.insert({"no-seals", "gray", "black", "cross-out", "verify"});
+  flags.insert({"no-seals", "gray", "black", "cross-out", "verify", "strict"});
   Args args;
   std::string error;
   if (!args.Parse(words, valued, flags, error)) return Fail(name, kExitUsage, error);
@@ -66,6 +84,19 @@ int RunPage(const std::vector<std::string>& words) {
   if (args.Has("dpi") && !ParseInt(args.Get("dpi"), 1, 2400, dpi)) {
     return Fail(name, kExitUsage, "--dpi needs a whole number from 1 to 2400");
   }
+  float timeout = 0;
+  if (args.Has("timeout") && (!ParseFloat(args.Get("timeout"), timeout) || !(timeout > 0) ||
+                              timeout > 1e6f)) {
+    return Fail(name, kExitUsage, "--timeout needs a number of seconds above 0");
+  }
+  const bool strict = args.Has("strict");
+  const auto started = std::chrono::steady_clock::now();
+  auto timedOut = [&]() {
+    return timeout > 0 && std::chrono::duration<double>(std::chrono::steady_clock::now() -
+                                                        started).count() > timeout;
+  };
+  const std::string timeoutError =
+      "the page took more than " + args.Get("timeout") + " s to render (--timeout)";
   if (args.Has("gray") && args.Has("black")) {
     return Fail(name, kExitUsage, "--gray and --black exclude each other");
   }
@@ -80,6 +111,10 @@ int RunPage(const std::vector<std::string>& words) {
   if (!LoadPageOfFirstDocument(file, number, true, document, page, error)) {
     return Fail(name, kExitFailed, error);
   }
+  std::vector<std::string> leftOut = DocumentWarnings(*document);
+  for (const std::string& line : PageWarnings(*page, number)) leftOut.push_back(line);
+  if (!ReportLeftOut(name, leftOut, strict, error)) return Fail(name, kExitFailed, error);
+  if (timedOut()) return Fail(name, kExitFailed, timeoutError);
   int width = PixelsAt(page->GetWidth(), dpi);
   int height = PixelsAt(page->GetHeight(), dpi);
   if (width == 0 || height == 0 ||
@@ -99,6 +134,18 @@ int RunPage(const std::vector<std::string>& words) {
       return Fail(name, kExitFailed, "the page cannot be rendered");
     }
     while (renderer.Continue() != 0) {
+      if (timedOut()) return Fail(name, kExitFailed, timeoutError);
+    }
+    if (renderer.IsCutShort() &&
+        !ReportLeftOut(name,
+                       {"page " + std::to_string(number) +
+                        ": drawing stopped at the work limit of a page (" +
+                        std::to_string(OFD_MAX_RENDER_UNITS) + " graphic units, " +
+                        std::to_string(OFD_MAX_RENDER_SEGMENTS) + " path segments, " +
+                        std::to_string(OFD_MAX_RENDER_PIXELS) +
+                        " pixels covered); the rest is left out"},
+                       strict, error)) {
+      return Fail(name, kExitFailed, error);
     }
   }
   if (!args.Has("no-seals")) {
@@ -115,6 +162,7 @@ int RunPage(const std::vector<std::string>& words) {
       if (!seal) continue;
       image.crossOut = args.Has("cross-out") || notValid.count(OFD_GetSealSignedValue(seal)) ? 1 : 0;
       seals.RenderSignature(page.get(), &plugin, nullptr, seal, param, device.get(), matrix);
+      if (timedOut()) return Fail(name, kExitFailed, timeoutError);
     }
   }
   std::unique_ptr<CCA_Dib> picture(device->TakeBitmap());

@@ -1,6 +1,7 @@
 // varnel: the command-line host of the library.
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -61,10 +62,13 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[1], command.name) != 0) continue;
     std::vector<std::string> words(argv + 2, argv + argc);
     int code = cli::kExitFailed;
-    {
+    try {
       ContextScope context;
       varnel::SetDeviceCreator(CA_CreateRasterDevice, nullptr);
       code = command.run(words);
+    } catch (const std::bad_alloc&) {
+      // Never a success, nor blamed on the input.
+      code = cli::Fail(command.name, cli::kExitFailed, "out of memory");
     }
     std::fflush(stdout);
     return code;

@@ -21,7 +21,7 @@ bool OfdFile::Open(const std::string& path, std::string& error) {
   reader->SetPosition(0);
   package_.reset(new COFD_Package);
   if (package_->LoadFromStream(reader, 1) != 0) {
-    error = "cannot load the OFD package " + path;
+    error = path + ": " + package_->GetLastError().c_str();
     return false;
   }
   return true;
@@ -29,11 +29,17 @@ bool OfdFile::Open(const std::string& path, std::string& error) {
 
 int OfdFile::DocumentCount() const { return package_ ? package_->GetDocumentCount() : 0; }
 
-std::unique_ptr<COFD_Document> OfdFile::LoadDocument(int index) const {
+std::unique_ptr<COFD_Document> OfdFile::LoadDocument(int index, std::string* error) const {
   ICA_XMLNode* body = package_ ? package_->GetDocument(index) : nullptr;
-  if (!body) return nullptr;
+  if (!body) {
+    if (error) *error = "the package has no document " + std::to_string(index + 1);
+    return nullptr;
+  }
   std::unique_ptr<COFD_Document> document(new COFD_Document);
-  if (document->LoadDocument(package_.get(), body, index) != 0) return nullptr;
+  if (document->LoadDocument(package_.get(), body, index) != 0) {
+    if (error) *error = document->GetLastError().c_str();
+    return nullptr;
+  }
   package_->AddRef();
   return document;
 }
@@ -41,11 +47,8 @@ std::unique_ptr<COFD_Document> OfdFile::LoadDocument(int index) const {
 bool LoadPageOfFirstDocument(const OfdFile& file, int number, bool parse,
                              std::unique_ptr<COFD_Document>& document,
                              std::unique_ptr<COFD_Page>& page, std::string& error) {
-  document = file.LoadDocument(0);
-  if (!document) {
-    error = "the package has no document that loads";
-    return false;
-  }
+  document = file.LoadDocument(0, &error);
+  if (!document) return false;
   int count = document->GetPageCount();
   if (number < 1 || number > count) {
     error = "no page " + std::to_string(number) + " (the document has " + std::to_string(count) +
@@ -58,10 +61,26 @@ bool LoadPageOfFirstDocument(const OfdFile& file, int number, bool parse,
     return false;
   }
   if (parse && page->ParseContents() == 0) {
-    error = "the contents of page " + std::to_string(number) + " cannot be read";
+    error = "page " + std::to_string(number) + ": " + page->GetLastError().c_str();
     return false;
   }
   return true;
+}
+
+std::vector<std::string> DocumentWarnings(const COFD_Document& document) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < document.GetWarningCount(); ++i) {
+    lines.push_back(std::string("document: ") + document.GetWarning(i).c_str());
+  }
+  return lines;
+}
+
+std::vector<std::string> PageWarnings(const COFD_Page& page, int number) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < page.GetWarningCount(); ++i) {
+    lines.push_back("page " + std::to_string(number) + ", " + page.GetWarning(i).c_str());
+  }
+  return lines;
 }
 
 }  // namespace cli

@@ -23,9 +23,9 @@ class OfdFile {
   // False with `error` set when the file cannot be read or is no OFD package.
   bool Open(const std::string& path, std::string& error);
   int DocumentCount() const;
-  // Document `index`, holding its reference on the package; null when it
-  // does not load.
-  std::unique_ptr<COFD_Document> LoadDocument(int index) const;
+  // Document `index`, holding its reference on the package; null, with
+  // `error` set when given, when it does not load.
+  std::unique_ptr<COFD_Document> LoadDocument(int index, std::string* error = nullptr) const;
 
  private:
   std::vector<unsigned char> bytes_;  // read in place by the package
@@ -37,6 +37,11 @@ class OfdFile {
 bool LoadPageOfFirstDocument(const OfdFile& file, int number, bool parse,
                              std::unique_ptr<COFD_Document>& document,
                              std::unique_ptr<COFD_Page>& page, std::string& error);
+
+// "DOC: TEXT" lines of what loading the document left out.
+std::vector<std::string> DocumentWarnings(const COFD_Document& document);
+// "page N: TEXT" lines of what loading and parsing page `number` left out.
+std::vector<std::string> PageWarnings(const COFD_Page& page, int number);
 
 }  // namespace cli
 

@@ -206,7 +206,7 @@ TEST_F(CliTest, FailuresLeaveNoOutputBehind) {
       {{"decode", Fixture("seal/unknown.bin")}, "neither"},
       {{"page", Fixture("seal/seal-red.png")}, "not an OFD package"},
       {{"page", Fixture("ofd/a4-page.ofd"), "--page", "99"}, "no page 99"},
-      {{"page", Fixture("ofd/malformed-content.ofd")}, "cannot be read"},
+      {{"page", Fixture("ofd/malformed-content.ofd")}, "Content.xml is not well-formed XML"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[1]);
