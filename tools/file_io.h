@@ -12,8 +12,11 @@ namespace cli {
 bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes,
                    std::string& error);
 
-// Writes the bytes to a temporary file beside `path` and renames it into
-// place, so that `path` is either the old file or the whole new one.
+// Writes the bytes so that `path` is either the old file or the whole new
+// one, and a write killed half-way leaves nothing behind: into an unnamed
+// file (O_TMPFILE) linked into place when whole, else into a temporary
+// ".NAME.tmp-PID-XXXXXX" beside it renamed into place. Temporaries of NAME
+// whose writer no longer runs are removed first.
 bool WriteFileAtomically(const std::string& path, const unsigned char* data, std::size_t size,
                          std::string& error);
 
