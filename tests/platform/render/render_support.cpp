@@ -36,11 +36,13 @@ std::unique_ptr<CCA_Dib> RenderPage(COFD_Page* page, float scale, const Options&
   if (options.clipToPage) OFD_ClipPageArea(device.get(), page, &matrix);
   COFD_ProgressiveRender render(page, CA_CreateRasterDevice, nullptr, 0, 0, 0);
   render.SetSliceSize(options.slice);
+  render.SetWorkLimits(options.maxUnits, options.maxSegments, options.maxPixels);
   if (options.parser) render.SetSealImageParser(options.parser, options.parserContext);
   if (!render.StartRender(&context, device.get())) return nullptr;
   int count = 0;
   while (render.Continue()) ++count;
   if (calls) *calls = count;
+  if (options.cutShort) *options.cutShort = render.IsCutShort() != 0;
   return std::unique_ptr<CCA_Dib>(device->TakeBitmap());
 }
 

@@ -23,6 +23,10 @@ struct Options {
   uint32_t background = 0xFFFFFFFFu;
   bool clipToPage = true;
   int contextFlag = 0;  // the render context's: 1 print, 0 display
+  long long maxUnits = OFD_MAX_RENDER_UNITS;
+  long long maxSegments = OFD_MAX_RENDER_SEGMENTS;
+  long long maxPixels = OFD_MAX_RENDER_PIXELS;
+  bool* cutShort = nullptr;  // set to IsCutShort() when given
 };
 
 // Renders the page at `scale` pixels per millimetre onto a new raster

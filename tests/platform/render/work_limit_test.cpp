@@ -1,0 +1,148 @@
+// The work limits of a render against their plain rule: with a limit of k
+// units (segments, pixels), exactly the objects that fit are drawn, in
+// order, whatever the slice size.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/cca_dib.h"
+#include "platform/cca_font.h"
+#include "platform/cofd_page.h"
+#include "platform/cofd_render.h"
+#include "render_support.h"
+#include "support/recording_device.h"
+
+namespace {
+
+using rendertest::Options;
+using rendertest::PagePackage;
+using rendertest::RenderPage;
+
+constexpr int kSquares = 150;
+constexpr float kScale = 4;  // pixels per millimetre: a square is 8 x 8 pixels
+
+// A row of 2 mm squares, one every 2 mm: each is 5 path segments and 64
+// device pixels.
+std::string Squares() {
+  std::string objects;
+  for (int i = 0; i < kSquares; ++i) {
+    objects += "<ofd:PathObject ID=\"" + std::to_string(i + 1) + "\" Boundary=\"" +
+               std::to_string(2 * i) + " 0 2 2\" Fill=\"true\" Stroke=\"false\">"
+               "<ofd:FillColor Value=\"0 0 0\"/>"
+               "<ofd:AbbreviatedData>M 0 0 L 2 0 L 2 2 L 0 2 C</ofd:AbbreviatedData>"
+               "</ofd:PathObject>";
+  }
+  return objects;
+}
+
+// How many squares, from the first, are drawn; -1 when a later one is drawn
+// after a gap.
+int DrawnPrefix(const CCA_Dib& dib) {
+  int drawn = 0;
+  bool gap = false;
+  for (int i = 0; i < kSquares; ++i) {
+    bool ink = (dib.GetPixel(CCA_Point(8 * i + 4, 4)) & 0xFF) < 128;
+    if (ink && gap) return -1;
+    if (ink) ++drawn;
+    else gap = true;
+  }
+  return drawn;
+}
+
+class WorkLimit : public testing::Test {
+ protected:
+  void SetUp() override { CCA_Context::Create(); }
+  void TearDown() override { CCA_Context::Destroy(); }
+};
+
+TEST_F(WorkLimit, DrawsWhatFitsAndSaysItStopped) {
+  ofdtest::Loaded loaded(PagePackage(Squares(), 2 * kSquares, 2));
+  ASSERT_TRUE(loaded.ok());
+  COFD_Page* page = loaded.Page(0);
+  ASSERT_NE(page, nullptr);
+  enum Kind { kUnits, kSegments, kPixels };
+  const long long limits[] = {1, 4, 5, 6, 63, 64, 65, 128, 149, 150, 151, 1000, 9600, 9601};
+  for (Kind kind : {kUnits, kSegments, kPixels}) {
+    for (int slice : {1, 7, 64, 1000}) {
+      for (long long limit : limits) {
+        SCOPED_TRACE("kind " + std::to_string(kind) + ", slice " + std::to_string(slice) +
+                     ", limit " + std::to_string(limit));
+        Options options;
+        options.slice = slice;
+        long long perSquare = 1;
+        if (kind == kUnits) options.maxUnits = limit;
+        if (kind == kSegments) options.maxSegments = limit, perSquare = 5;
+        if (kind == kPixels) options.maxPixels = limit, perSquare = 64;
+        bool cutShort = false;
+        options.cutShort = &cutShort;
+        std::unique_ptr<CCA_Dib> dib = RenderPage(page, kScale, options);
+        ASSERT_NE(dib, nullptr);
+        long long fit = limit / perSquare;
+        int expected = fit < kSquares ? static_cast<int>(fit) : kSquares;
+        EXPECT_EQ(DrawnPrefix(*dib), expected);
+        EXPECT_EQ(cutShort, expected < kSquares);
+      }
+    }
+  }
+}
+
+TEST_F(WorkLimit, AStoppedRenderLeavesTheDeviceStateBalanced) {
+  // The squares inside a translucent composite unit: stopping inside it
+  // must still restore the state saved for it.
+  std::string res = "<ofd:CompositeGraphicUnits><ofd:CompositeGraphicUnit ID=\"50\" Width=\"300\" "
+                    "Height=\"2\"><ofd:Content>" + Squares() +
+                    "</ofd:Content></ofd:CompositeGraphicUnit></ofd:CompositeGraphicUnits>";
+  std::string objects = "<ofd:CompositeObject ID=\"900\" ResourceID=\"50\" Alpha=\"128\" "
+                        "Boundary=\"0 0 300 2\"/>";
+  ofdtest::Loaded loaded(PagePackage(objects, 2 * kSquares, 2, res));
+  ASSERT_TRUE(loaded.ok());
+  COFD_Page* page = loaded.Page(0);
+  ASSERT_NE(page, nullptr);
+  CCA_Matrix matrix(kScale, 0, 0, kScale, 0, 0);
+  COFD_RenderContext context(0);
+  context.AppendPage(page, &matrix, 1);
+  for (long long limit : {1ll, 10ll, 1000ll}) {
+    SCOPED_TRACE(limit);
+    testsupport::RecordingDevice device(8 * kSquares, 8);
+    COFD_ProgressiveRender render(page, CA_CreateRasterDevice, nullptr, 0, 0, 0);
+    render.SetWorkLimits(limit, OFD_MAX_RENDER_SEGMENTS, OFD_MAX_RENDER_PIXELS);
+    ASSERT_TRUE(render.StartRender(&context, &device));
+    while (render.Continue()) {
+    }
+    EXPECT_EQ(render.IsCutShort() != 0, limit < kSquares);
+    int saved = 0;
+    int deepest = 0;
+    for (const testsupport::RecordedCall& call : device.Calls()) {
+      if (call.operation == "SaveState") deepest = std::max(deepest, ++saved);
+      if (call.operation == "RestoreState") --saved;
+      EXPECT_GE(saved, 0);
+    }
+    EXPECT_GE(deepest, 1) << "the unit saves no state: the case shows nothing";
+    EXPECT_EQ(saved, 0);
+  }
+}
+
+TEST_F(WorkLimit, EachRenderCountsAfresh) {
+  ofdtest::Loaded loaded(PagePackage(Squares(), 2 * kSquares, 2));
+  ASSERT_TRUE(loaded.ok());
+  COFD_Page* page = loaded.Page(0);
+  ASSERT_NE(page, nullptr);
+  std::unique_ptr<ICA_Device> device(
+      CA_CreateRasterDevice(8 * kSquares, 8, CA_DIB_ARGB32, 0xFFFFFFFFu, nullptr));
+  CCA_Matrix matrix(kScale, 0, 0, kScale, 0, 0);
+  COFD_RenderContext context(0);
+  context.AppendPage(page, &matrix, 1);
+  COFD_ProgressiveRender render(page, CA_CreateRasterDevice, nullptr, 0, 0, 0);
+  render.SetWorkLimits(kSquares, OFD_MAX_RENDER_SEGMENTS, OFD_MAX_RENDER_PIXELS);
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(render.StartRender(&context, device.get()));
+    while (render.Continue()) {
+    }
+    EXPECT_FALSE(render.IsCutShort()) << "round " << round;
+  }
+  std::unique_ptr<CCA_Dib> dib(device->TakeBitmap());
+  EXPECT_EQ(DrawnPrefix(*dib), kSquares);
+}
+
+}  // namespace
