@@ -5,10 +5,12 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/ca_export.h"
+
 // Memory that the parsed XML parts of one package may hold at once. A part
 // is charged an estimate made before it is parsed (OFD_XmlScan) and gives
 // it back when it goes. Safe to share between threads.
-class OFD_XmlBudget {
+class CA_EXPORT OFD_XmlBudget {
  public:
   explicit OFD_XmlBudget(long long limit) : limit_(limit) {}
   OFD_XmlBudget(const OFD_XmlBudget&) = delete;
@@ -29,7 +31,7 @@ class OFD_XmlBudget {
 // can hold at most: elements (and CDATA sections), attributes and text
 // nodes. Overcounts where markup is hidden in comments or values, never
 // undercounts what the parser makes.
-class OFD_XmlScan {
+class CA_EXPORT OFD_XmlScan {
  public:
   // Bytes one node or attribute of the parsed tree takes, allocator
   // overhead included (64-bit build).
@@ -60,6 +62,6 @@ struct OFD_XmlLimits {
 
 // Checks the scan so far against the limits: false with `error` set ("has
 // more than 2000000 XML elements ...") once the part can no longer fit.
-bool OFD_XmlScanFits(const OFD_XmlScan& scan, const OFD_XmlLimits& limits, std::string& error);
+CA_EXPORT bool OFD_XmlScanFits(const OFD_XmlScan& scan, const OFD_XmlLimits& limits, std::string& error);
 
 #endif  // VARNEL_PLATFORM_OFD_OFD_XMLBUDGET_H_
