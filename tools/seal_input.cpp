@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "file_io.h"
+#include "ofd_file.h"
 #include "platform/cca_dib.h"
 #include "platform/cofd_package.h"
 #include "platform/ica_streamreader.h"
@@ -32,6 +33,13 @@ std::string DescribeUndecodable(const std::string& path, std::vector<unsigned ch
   if (CA_GetImageFormat(reader.get()) != 0) return "cannot decode the picture in " + path;
   reader->SetPosition(0);
   if (COFD_Package::CheckFileType(reader.get()) == 1) {
+    // The package's own reason, when it has one.
+    OfdFile file;
+    std::string error;
+    if (!file.Open(path, error)) return error;
+    std::unique_ptr<COFD_Document> document;
+    std::unique_ptr<COFD_Page> page;
+    if (!LoadPageOfFirstDocument(file, 1, true, document, page, error)) return path + ": " + error;
     return "cannot render the OFD seal package " + path;
   }
   return path + " is neither a raster picture nor an OFD seal package";
