@@ -86,7 +86,11 @@ class SignatureChecker {
     std::unique_ptr<OFD_XmlPart> xml;
     if (package_.ResolveExisting({listFolder, docFolder_, ""}, SIGN_Attr(entry, "BaseLoc"), part) &&
         package_.ReadPart(part, xmlBytes)) {
-      xml = OFD_XmlPart::Parse(xmlBytes.data(), xmlBytes.size(), OFD_MAX_XML_DEPTH);
+      // The bytes are checked as signed below: the part is parsed from a copy.
+      std::string error;
+      xml = OFD_XmlPart::Parse(
+          xmlBytes, OFD_XmlLimits{OFD_MAX_XML_DEPTH, OFD_MAX_XML_ELEMENTS, &package_.xmlBudget},
+          error);
     }
     if (!xml) {
       report.reason = "signed value missing: Signature.xml cannot be read";
@@ -171,12 +175,9 @@ bool OFD_VerifySignatures(const COFD_Document* document, std::vector<OFD_Signatu
   if (entry == package.docs.end()) return false;
   std::vector<OFD_SignatureReport> found;
   std::string listPart;
-  std::vector<unsigned char> listBytes;
   if (package.ResolveExisting({"", doc->folder}, SIGN_Text(SIGN_Child(entry->docBody, "Signatures")),
-                              listPart) &&
-      package.ReadPart(listPart, listBytes)) {
-    std::unique_ptr<OFD_XmlPart> list =
-        OFD_XmlPart::Parse(listBytes.data(), listBytes.size(), OFD_MAX_XML_DEPTH);
+                              listPart)) {
+    std::unique_ptr<OFD_XmlPart> list = package.LoadXml(listPart);
     if (list) {
       const SignatureChecker checker(package, doc->folder);
       const std::string listFolder = OFD_FolderOf(listPart);
