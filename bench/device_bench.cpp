@@ -86,6 +86,38 @@ void BM_DrawText(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawText)->ArgName("cjk_font")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// Small CJK text on a small device, on several threads at once: Arg 0 a
+// font per thread, Arg 1 one font shared by all, whose face lock the glyph
+// loads then queue on. Items per second across threads tell what sharing
+// costs.
+void BM_DrawTextThreads(benchmark::State& state) {
+  static CCA_Font* const shared = Font(1).release();  // lives to the end
+  std::unique_ptr<CCA_Font> own;
+  CCA_Font* font = shared;
+  if (state.range(0) == 0) {
+    own = Font(1);
+    font = own.get();
+  }
+  DevicePtr device = Device(200, 24);
+  if (!font || !device) {
+    state.SkipWithError("no font or device");
+    return;
+  }
+  const CCA_Matrix matrix(1, 0, 0, 1, 4, 18);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(device->DrawText(kSixteen, 16, font, 12, &matrix, 0xFFCC0000u));
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * 16);
+}
+BENCHMARK(BM_DrawTextThreads)
+    ->ArgName("shared")
+    ->Arg(0)
+    ->Arg(1)
+    ->Threads(1)
+    ->Threads(8)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+
 void BM_DrawBitmap(benchmark::State& state) {
   DibPtr picture = SealPicture();
   DevicePtr device = Device(1000, 1000);

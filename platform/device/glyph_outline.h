@@ -27,7 +27,7 @@ class CA_GlyphOutline {
 
  private:
   CA_GlyphFill fill_ = CA_GlyphFill::kNone;
-  CA_FontOutline outline_;  // device space once loaded
+  std::vector<CA_FontOutline::Segment> segments_;  // device space
 };
 
 #endif  // VARNEL_PLATFORM_DEVICE_GLYPH_OUTLINE_H_

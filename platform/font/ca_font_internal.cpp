@@ -14,8 +14,16 @@ FT_Face CA_GetFTFaceFromHandle(CA_FontFace face) {
 }
 
 bool CA_GetGlyphOutline(CCA_Font* font, unsigned int glyph, CA_FontOutline* out) {
-  if (!font || !font->GetImpl() || !out) return false;
-  return font->GetImpl()->Outline(glyph, out);
+  if (!out) return false;
+  std::shared_ptr<const CA_FontOutline> outline = CA_FindGlyphOutline(font, glyph);
+  if (!outline) return false;
+  *out = *outline;
+  return true;
+}
+
+std::shared_ptr<const CA_FontOutline> CA_FindGlyphOutline(CCA_Font* font, unsigned int glyph) {
+  if (!font || !font->GetImpl()) return nullptr;
+  return font->GetImpl()->Outline(glyph);
 }
 
 int CA_GetFontUnitsPerEm(CCA_Font* font) {

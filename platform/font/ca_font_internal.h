@@ -5,13 +5,15 @@
 // the font library beyond the contract. Not for the library in src/.
 //
 // Threads: a CCA_Font may be shared by any number of threads once loaded.
-// Its metric calls, GlyphIndexFromCharCode and CA_GetGlyphOutline each take
-// the lock of the face they read, so drawing the same font from several
-// threads is safe; only loading a font (LoadFont, LoadFontFile,
-// LoadFontMemory) and deleting it need the font to be used by no other
-// thread at that moment.
+// Its metric calls, GlyphIndexFromCharCode and the glyph outlines are
+// remembered per font and read under a shared lock; what is not yet
+// remembered is loaded under the lock of the face, so drawing the same font
+// from several threads is safe and mostly runs side by side. Only loading a
+// font (LoadFont, LoadFontFile, LoadFontMemory) and deleting it need the
+// font to be used by no other thread at that moment.
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "platform/ca_export.h"
@@ -52,6 +54,10 @@ struct CA_FontOutline {
 // nothing to draw: no font, glyph 0 or beyond the face, an empty glyph, a
 // bitmap-only face, an error of FreeType. Safe from any thread.
 CA_EXPORT bool CA_GetGlyphOutline(CCA_Font* font, unsigned int glyph, CA_FontOutline* out);
+// The same without a copy: the font's own remembered outline, shared and
+// never changed; null when there is nothing to draw.
+CA_EXPORT std::shared_ptr<const CA_FontOutline> CA_FindGlyphOutline(CCA_Font* font,
+                                                                    unsigned int glyph);
 
 // Font units per em of a scalable loaded font; 0 when nothing is loaded or
 // the face is not scalable.

@@ -129,7 +129,53 @@ std::unique_ptr<CCA_Font::Impl> CCA_Font::Impl::Variant(const CA_FontStyle& styl
   return impl;
 }
 
+namespace {
+
+// Looks `key` up in `map` under a shared lock; on a miss computes it with
+// no lock of the memo held and keeps it while the memo has room.
+template <typename Value, typename Load>
+Value Remember(CA_GlyphMemo& memo, std::unordered_map<unsigned int, Value>& map,
+               unsigned int key, Load load, std::size_t (*cost)(const Value&)) {
+  {
+    std::shared_lock<std::shared_mutex> read(memo.mutex);
+    auto hit = map.find(key);
+    if (hit != map.end()) return hit->second;
+  }
+  Value value = load();
+  const std::size_t bytes = cost(value) + 48;  // the node, roughly
+  std::unique_lock<std::shared_mutex> write(memo.mutex);
+  if (memo.bytes + bytes <= CA_GlyphMemo::kMaxBytes && map.emplace(key, value).second) {
+    memo.bytes += bytes;
+  }
+  return value;
+}
+
+std::size_t NoExtra(const unsigned int&) { return 0; }
+std::size_t NoExtraInt(const int&) { return 0; }
+std::size_t OutlineBytes(const std::shared_ptr<const CA_FontOutline>& outline) {
+  return outline ? sizeof(CA_FontOutline) + outline->segments.size() *
+                                                sizeof(CA_FontOutline::Segment)
+                 : 0;
+}
+
+}  // namespace
+
 unsigned int CCA_Font::Impl::GlyphIndex(unsigned int code) {
+  return Remember(memo_, memo_.indexOf, code, [this, code] { return LoadGlyphIndex(code); },
+                  NoExtra);
+}
+
+int CCA_Font::Impl::Advance(unsigned int glyph) {
+  return Remember(memo_, memo_.advanceOf, glyph, [this, glyph] { return LoadAdvance(glyph); },
+                  NoExtraInt);
+}
+
+std::shared_ptr<const CA_FontOutline> CCA_Font::Impl::Outline(unsigned int glyph) {
+  return Remember(memo_, memo_.outlineOf, glyph, [this, glyph] { return LoadOutline(glyph); },
+                  OutlineBytes);
+}
+
+unsigned int CCA_Font::Impl::LoadGlyphIndex(unsigned int code) {
   if (style_.glyphIndexed) {
     std::lock_guard<std::mutex> lock(core_->mutex);
     return IsValidGlyph(face(), code) ? code : 0;
@@ -141,7 +187,7 @@ unsigned int CCA_Font::Impl::GlyphIndex(unsigned int code) {
   return FT_Get_Char_Index(face(), code);
 }
 
-int CCA_Font::Impl::Advance(unsigned int glyph) {
+int CCA_Font::Impl::LoadAdvance(unsigned int glyph) {
   std::lock_guard<std::mutex> lock(core_->mutex);
   FT_Face ft = face();
   if (!IsValidGlyph(ft, glyph)) return 0;
@@ -162,22 +208,22 @@ int CCA_Font::Impl::Height(unsigned int glyph) {
   return ToThousandths(box.yMax, ft->units_per_EM);
 }
 
-bool CCA_Font::Impl::Outline(unsigned int glyph, CA_FontOutline* out) {
+std::shared_ptr<const CA_FontOutline> CCA_Font::Impl::LoadOutline(unsigned int glyph) {
   // Collected apart first, so that a glyph FreeType cannot walk to the end
   // adds nothing at all.
-  CA_FontOutline collected;
+  auto collected = std::make_shared<CA_FontOutline>();
   std::lock_guard<std::mutex> lock(core_->mutex);
   FT_Face ft = face();
-  if (!FT_IS_SCALABLE(ft) || ft->units_per_EM == 0 || !IsValidGlyph(ft, glyph)) return false;
-  if (FT_Load_Glyph(ft, glyph, kOutlineLoad) != 0) return false;
+  if (!FT_IS_SCALABLE(ft) || ft->units_per_EM == 0 || !IsValidGlyph(ft, glyph)) return nullptr;
+  if (FT_Load_Glyph(ft, glyph, kOutlineLoad) != 0) return nullptr;
   FT_GlyphSlot slot = ft->glyph;
-  if (slot->format != FT_GLYPH_FORMAT_OUTLINE || slot->outline.n_contours <= 0) return false;
+  if (slot->format != FT_GLYPH_FORMAT_OUTLINE || slot->outline.n_contours <= 0) return nullptr;
   // The slot is this face's scratch space: changing its outline in place
   // is safe under the lock, the next load replaces it.
   FT_Outline* outline = &slot->outline;
   if (style_.embolden) {
     const FT_Pos strength = ft->units_per_EM / 24;
-    if (FT_Outline_EmboldenXY(outline, strength, strength) != 0) return false;
+    if (FT_Outline_EmboldenXY(outline, strength, strength) != 0) return nullptr;
     // FreeType widens to the right; the advance stays as the document
     // placed it, so the stem is kept centred where the regular one stood.
     FT_Outline_Translate(outline, -strength / 2, 0);
@@ -186,17 +232,16 @@ bool CCA_Font::Impl::Outline(unsigned int glyph, CA_FontOutline* out) {
     FT_Matrix shear = {0x10000, kObliqueShear, 0, 0x10000};
     FT_Outline_Transform(outline, &shear);
   }
-  OutlineSink sink{&collected};
+  OutlineSink sink{collected.get()};
   FT_Outline_Funcs funcs = {};
   funcs.move_to = MoveTo;
   funcs.line_to = LineTo;
   funcs.conic_to = ConicTo;
   funcs.cubic_to = CubicTo;
-  if (FT_Outline_Decompose(outline, &funcs, &sink) != 0) return false;
-  collected.evenOdd = (outline->flags & FT_OUTLINE_EVEN_ODD_FILL) != 0;
-  collected.unitsPerEm = ft->units_per_EM;
-  *out = std::move(collected);
-  return true;
+  if (FT_Outline_Decompose(outline, &funcs, &sink) != 0) return nullptr;
+  collected->evenOdd = (outline->flags & FT_OUTLINE_EVEN_ODD_FILL) != 0;
+  collected->unitsPerEm = ft->units_per_EM;
+  return collected;
 }
 
 int CCA_Font::Impl::UnitsPerEm() const {

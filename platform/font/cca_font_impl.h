@@ -3,6 +3,8 @@
 
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
+#include <unordered_map>
 
 #include "font/ca_font_internal.h"
 #include "font/ca_freetype.h"
@@ -39,9 +41,22 @@ struct CA_FontStyle {
   bool glyphIndexed = false;
 };
 
+// What drawing asks of a record again and again, remembered so that threads
+// sharing a font mostly read here, side by side, instead of queueing on the
+// face's lock. Bounded: past kMaxBytes answers are computed every time.
+struct __attribute__((visibility("hidden"))) CA_GlyphMemo {
+  static constexpr std::size_t kMaxBytes = std::size_t(8) << 20;
+  std::shared_mutex mutex;
+  std::unordered_map<unsigned int, unsigned int> indexOf;  // code -> glyph
+  std::unordered_map<unsigned int, int> advanceOf;         // glyph -> advance
+  // glyph -> outline; null: nothing to draw
+  std::unordered_map<unsigned int, std::shared_ptr<const CA_FontOutline>> outlineOf;
+  std::size_t bytes = 0;
+};
+
 // The face record of a loaded font; also the CA_FontFace handle that
 // CCA_Font::GetFontFace() hands out. Every operation is safe from any
-// thread: they lock the core.
+// thread: they read the memo or lock the core.
 // Hidden although nested in an exported class: nobody outside this library
 // reaches into it.
 struct __attribute__((visibility("hidden"))) CCA_Font::Impl : public CCA_Object {
@@ -58,7 +73,8 @@ struct __attribute__((visibility("hidden"))) CCA_Font::Impl : public CCA_Object 
   unsigned int GlyphIndex(unsigned int code);
   int Advance(unsigned int glyph);
   int Height(unsigned int glyph);
-  bool Outline(unsigned int glyph, CA_FontOutline* out);
+  // Null when there is nothing to draw.
+  std::shared_ptr<const CA_FontOutline> Outline(unsigned int glyph);
   int UnitsPerEm() const;
 
   // Whether the face itself is a bold (weight 600 or more) or italic design.
@@ -75,10 +91,14 @@ struct __attribute__((visibility("hidden"))) CCA_Font::Impl : public CCA_Object 
  private:
   Impl() = default;
   static std::unique_ptr<Impl> Finish(std::unique_ptr<Impl> impl, CA_FTFacePtr face);
+  unsigned int LoadGlyphIndex(unsigned int code);
+  int LoadAdvance(unsigned int glyph);
+  std::shared_ptr<const CA_FontOutline> LoadOutline(unsigned int glyph);
 
   std::shared_ptr<CA_FontFaceCore> core_;
   CA_FontStyle style_;
   CCA_String family_;
+  CA_GlyphMemo memo_;
 };
 
 #endif  // VARNEL_PLATFORM_FONT_CCA_FONT_IMPL_H_

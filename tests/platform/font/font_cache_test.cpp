@@ -10,6 +10,9 @@
 #include <thread>
 #include <vector>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include "font/ca_font_internal.h"
 #include "support/fixtures.h"
 #include "test_fonts.h"
@@ -195,6 +198,35 @@ TEST(FontCache, MissingCharactersFallBack) {
   }
   // A noncharacter nobody draws.
   EXPECT_EQ(cache.FallbackFor(request, 0xFFFF), nullptr);
+}
+
+// A font remembers indices, advances and outlines: every remembered answer
+// is the one a font that never answered before gives.
+TEST(FontCache, RememberedAnswersMatchFreshOnes) {
+  if (!fonttest::Installed(fonttest::kDejaVuSans)) GTEST_SKIP() << "DejaVu Sans is not installed";
+  std::unique_ptr<CCA_Font> used(CA_CreateFontFromFile(fonttest::kDejaVuSans));
+  std::unique_ptr<CCA_Font> fresh(CA_CreateFontFromFile(fonttest::kDejaVuSans));
+  ASSERT_NE(used, nullptr);
+  ASSERT_NE(fresh, nullptr);
+  const unsigned glyphs = static_cast<unsigned>(CA_GetFTFace(used.get())->num_glyphs);
+  for (unsigned g = 0; g <= glyphs; ++g) {
+    CA_FontOutline outline;
+    CA_GetGlyphOutline(used.get(), g, &outline);
+    used->GetGlyphWidth(g);
+  }
+  for (unsigned code = 0; code < 0x3000; ++code) used->GlyphIndexFromCharCode(code);
+  for (unsigned g = glyphs + 1; g-- > 0;) {
+    CA_FontOutline remembered, loaded;
+    const bool a = CA_GetGlyphOutline(used.get(), g, &remembered);
+    const bool b = CA_GetGlyphOutline(fresh.get(), g, &loaded);
+    ASSERT_EQ(a, b) << g;
+    ASSERT_EQ(Points(remembered), Points(loaded)) << g;
+    ASSERT_EQ(remembered.evenOdd, loaded.evenOdd) << g;
+    ASSERT_EQ(used->GetGlyphWidth(g), fresh->GetGlyphWidth(g)) << g;
+  }
+  for (unsigned code = 0x3000; code-- > 0;) {
+    ASSERT_EQ(used->GlyphIndexFromCharCode(code), fresh->GlyphIndexFromCharCode(code)) << code;
+  }
 }
 
 // Many threads asking and drawing at once get the faces and outlines one
