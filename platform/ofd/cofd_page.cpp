@@ -111,7 +111,7 @@ void COFD_Page::Impl::LoadSeals() {
       if (!OFD_ParseBool(OFD_Attr(annot, "Visible"), true)) continue;
       pugi::xml_node appearance = OFD_Child(annot, "Appearance");
       CCA_GRect boundary;
-      if (!appearance || !OFD_ParseBox(OFD_Attr(appearance, "Boundary"), boundary) ||
+      if (!appearance || !OFD_ParseBoundary(OFD_Attr(appearance, "Boundary"), boundary) ||
           boundary.IsRectEmpty()) {
         continue;
       }

@@ -38,11 +38,13 @@ void ReadSignature(const COFD_Package::Impl& package, const std::string& part,
     if (!OFD_IsTag(stamp, "StampAnnot")) continue;
     OFD_SignatureSeal seal;
     seal.pageId = OFD_ParseId(OFD_Attr(stamp, "PageRef"));
-    if (!OFD_ParseBox(OFD_Attr(stamp, "Boundary"), seal.boundary) || seal.boundary.IsRectEmpty()) {
+    // Boxes with a negative extent are the area they span, as for objects.
+    if (!OFD_ParseBoundary(OFD_Attr(stamp, "Boundary"), seal.boundary) ||
+        seal.boundary.IsRectEmpty()) {
       continue;
     }
     CCA_GRect clip;
-    if (OFD_ParseBox(OFD_Attr(stamp, "Clip"), clip) && !clip.IsRectEmpty()) seal.clip = clip;
+    if (OFD_ParseBoundary(OFD_Attr(stamp, "Clip"), clip) && !clip.IsRectEmpty()) seal.clip = clip;
     seal.problem = problem;
     if (problem.empty()) seal.signedValue = COFD_Document::Impl::AbsoluteLocation(signedValue);
     if (!sealFile.empty()) seal.sealFile = COFD_Document::Impl::AbsoluteLocation(sealFile);

@@ -159,6 +159,47 @@ TEST(OfdSignatures, PageRefIsAPageIdAndStampsCount) {
   EXPECT_EQ(stamp->GetAppearance()->GetImpl()->units.size(), 1u);
 }
 
+TEST(OfdSignatures, NegativeExtentsSpanTheirArea) {
+  const std::string document =
+      DocumentXml({"Pages/Page_0/Content.xml"}, "",
+                  "<ofd:Annotations>Annots/Annotations.xml</ofd:Annotations>");
+  Loaded loaded({
+      {"OFD.xml", OfdXml("Doc_0/Document.xml", "Doc_0/Signs/Signatures.xml")},
+      {"Doc_0/Document.xml", document},
+      {"Doc_0/Pages/Page_0/Content.xml", PageXml("")},
+      {"Doc_0/Signs/Signatures.xml",
+       "<ofd:Signatures xmlns:ofd=\"http://www.ofdspec.org/2016\">"
+       "<ofd:Signature ID=\"1\" BaseLoc=\"Sign_0/Signature.xml\"/></ofd:Signatures>"},
+      {"Doc_0/Signs/Sign_0/Signature.xml",
+       SignatureXml(Stamp("1", "1", "50 60 -40 -40", "40 40 -30 -30"), "SignedValue.dat")},
+      {"Doc_0/Signs/Sign_0/SignedValue.dat", "value"},
+      {"Doc_0/Annots/Annotations.xml",
+       "<ofd:Annotations xmlns:ofd=\"http://www.ofdspec.org/2016\"><ofd:Page PageID=\"1\">"
+       "<ofd:FileLoc>Page_0/Annotation.xml</ofd:FileLoc></ofd:Page></ofd:Annotations>"},
+      {"Doc_0/Annots/Page_0/Annotation.xml",
+       "<ofd:PageAnnot xmlns:ofd=\"http://www.ofdspec.org/2016\">"
+       "<ofd:Annot ID=\"1\" Type=\"Stamp\"><ofd:Appearance Boundary=\"130 130 -30 -30\">"
+       "<ofd:PathObject ID=\"2\" Boundary=\"0 0 30 30\"><ofd:AbbreviatedData>M 0 0 L 30 30"
+       "</ofd:AbbreviatedData></ofd:PathObject></ofd:Appearance></ofd:Annot></ofd:PageAnnot>"},
+  });
+  COFD_Page* page = loaded.Page(0, false);
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(page->GetSealAnnotationCount(), 2);
+  struct {
+    CCA_GRect actual, expected;
+  } boxes[] = {
+      {page->GetSealAnnotation(0)->GetBoundary(), CCA_GRect(10, 20, 50, 60)},
+      {page->GetSealAnnotation(0)->GetClip(), CCA_GRect(10, 10, 40, 40)},
+      {page->GetSealAnnotation(1)->GetBoundary(), CCA_GRect(100, 100, 130, 130)},
+  };
+  for (const auto& b : boxes) {
+    EXPECT_FLOAT_EQ(b.actual.left, b.expected.left);
+    EXPECT_FLOAT_EQ(b.actual.top, b.expected.top);
+    EXPECT_FLOAT_EQ(b.actual.right, b.expected.right);
+    EXPECT_FLOAT_EQ(b.actual.bottom, b.expected.bottom);
+  }
+}
+
 TEST(OfdSignatures, MissingSignaturesPartLeavesThePagesAlone) {
   Entries entries = SignedPackage();
   for (auto it = entries.begin(); it != entries.end(); ++it) {
