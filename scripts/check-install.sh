@@ -3,7 +3,8 @@
 # installed header compiles alone with only -I<prefix>/include, every shared
 # library has a versioned SONAME, examples/consumer builds with CMake
 # (find_package) and with a plain pkg-config line and runs, and the README's
-# library snippet compiles and runs as printed.
+# library snippet compiles and runs as printed; the man pages and the bash
+# completion are there.
 # Usage: check-install.sh BUILD_DIR
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,6 +30,11 @@ done < <(find "$prefix/include" -name '*.h' | sort)
 for lib in "$libdir"/lib*.so; do
   soname=$(readelf -d "$lib" | sed -nE 's/.*\(SONAME\).*\[(.*)\]/\1/p')
   [[ "$soname" =~ ^lib[a-z_]+\.so\.[0-9]+$ ]] || fail "${lib##*/} has SONAME '${soname}'"
+done
+
+for page in "$prefix"/share/man/man1/varnel.1 "$prefix"/share/man/man1/varnel-seal.1 \
+            "$prefix"/share/bash-completion/completions/varnel; do
+  [ -s "$page" ] || fail "${page#"$prefix"/} is not installed"
 done
 
 seal=examples/seal.png

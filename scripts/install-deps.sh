@@ -12,6 +12,8 @@ packages=(
   # Only for the blur benchmark's comparison; the build does without it.
   libvips-dev
   python3 python3-fonttools
+  # Man pages of the CLI, made from its --help.
+  help2man
   fonts-wqy-zenhei fonts-arphic-ukai fonts-arphic-uming fonts-dejavu-core
 )
 

@@ -3,11 +3,61 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <stdexcept>
 
 namespace cli {
 
-bool Args::Parse(const std::vector<std::string>& words, const std::set<std::string>& valued,
-                 const std::set<std::string>& flags, std::string& error) {
+namespace {
+
+const std::size_t kHelpColumn = 27;
+
+std::string Spelling(const std::string& name) { return name == "o" ? "-o" : "--" + name; }
+
+void AppendOption(std::string& text, const Option& option) {
+  std::string head = "  " + Spelling(option.name);
+  if (!option.value.empty()) head += " " + option.value;
+  text += head;
+  if (head.size() + 1 >= kHelpColumn) {
+    text += "\n" + std::string(kHelpColumn, ' ');
+  } else {
+    text += std::string(kHelpColumn - head.size(), ' ');
+  }
+  for (char ch : option.help) {
+    text += ch;
+    if (ch == '\n') text += std::string(kHelpColumn, ' ');
+  }
+  text += '\n';
+}
+
+}  // namespace
+
+const Option* CommandSpec::Find(const std::string& option) const {
+  for (const OptionGroup& group : groups) {
+    for (const Option& candidate : group.options) {
+      if (candidate.name == option) return &candidate;
+    }
+  }
+  return nullptr;
+}
+
+std::string HelpText(const CommandSpec& spec) {
+  std::string text = "Usage: varnel " + spec.name;
+  if (!spec.usage.empty()) text += " " + spec.usage;
+  text += "\n";
+  if (!spec.about.empty()) text += "\n" + spec.about;
+  for (const OptionGroup& group : spec.groups) {
+    text += "\n" + group.title + ":\n";
+    for (const Option& option : group.options) AppendOption(text, option);
+  }
+  text += "\nOther options:\n";
+  AppendOption(text, {"help", "", "this help"});
+  if (!spec.notes.empty()) text += "\n" + spec.notes;
+  return text;
+}
+
+bool Args::Parse(const std::vector<std::string>& words, const CommandSpec& spec,
+                 std::string& error) {
+  spec_ = &spec;
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string& word = words[i];
     if (word == "--") {
@@ -19,6 +69,7 @@ bool Args::Parse(const std::vector<std::string>& words, const std::set<std::stri
       continue;
     }
     std::string name = word == "-o" ? "o" : word.substr(0, 2) == "--" ? word.substr(2) : "";
+    if (name == "o" && word != "-o") name.clear();
     std::string value;
     bool inlineValue = false;
     std::size_t equals = name.find('=');
@@ -27,7 +78,8 @@ bool Args::Parse(const std::vector<std::string>& words, const std::set<std::stri
       name = name.substr(0, equals);
       inlineValue = true;
     }
-    if (valued.count(name)) {
+    const Option* option = name.empty() ? nullptr : spec.Find(name);
+    if (option && !option->value.empty()) {
       if (!inlineValue) {
         if (i + 1 >= words.size()) {
           error = "option " + word + " needs a value";
@@ -36,8 +88,11 @@ bool Args::Parse(const std::vector<std::string>& words, const std::set<std::stri
         value = words[++i];
       }
       values_[name] = value;
-    } else if (flags.count(name) && !inlineValue) {
+    } else if (option && !inlineValue) {
       flags_.insert(name);
+    } else if (option) {
+      error = "option --" + name + " takes no value";
+      return false;
     } else {
       error = "unknown option " + word;
       return false;
@@ -46,11 +101,20 @@ bool Args::Parse(const std::vector<std::string>& words, const std::set<std::stri
   return true;
 }
 
+void Args::CheckDeclared(const std::string& name) const {
+  if (!spec_ || !spec_->Find(name)) {
+    throw std::logic_error("varnel " + (spec_ ? spec_->name : std::string("?")) +
+                           " reads the undeclared option " + Spelling(name));
+  }
+}
+
 bool Args::Has(const std::string& name) const {
+  CheckDeclared(name);
   return values_.count(name) != 0 || flags_.count(name) != 0;
 }
 
 std::string Args::Get(const std::string& name, const std::string& fallback) const {
+  CheckDeclared(name);
   auto found = values_.find(name);
   return found == values_.end() ? fallback : found->second;
 }

@@ -8,22 +8,55 @@
 
 namespace cli {
 
+// One option of a command. This table is the only place an option exists:
+// the parser accepts exactly these, the help, the man pages and the shell
+// completion list exactly these.
+struct Option {
+  std::string name;   // without "--"; "o" is spelt "-o"
+  std::string value;  // the value's placeholder ("N", "FILE"); empty for a flag
+  std::string help;   // what it does; '\n' starts a continuation line
+};
+
+struct OptionGroup {
+  std::string title;  // "Effects", "Stamp text", ...
+  std::vector<Option> options;
+};
+
+// What a command is: its help text is made from this, and its words are
+// parsed against it.
+struct CommandSpec {
+  std::string name;                 // "seal"
+  std::string usage;                // the words after "varnel NAME"
+  std::string summary;              // one line for "varnel --help"
+  std::string about;                // paragraphs after the usage line
+  std::vector<OptionGroup> groups;  // every option, by group
+  std::string notes;                // paragraphs after the options
+
+  const Option* Find(const std::string& option) const;
+};
+
+// "Usage: varnel NAME USAGE", the paragraphs, then the options by group.
+std::string HelpText(const CommandSpec& spec);
+
 // The words of one subcommand: positionals, options with a value
 // ("--name VALUE" or "--name=VALUE") and flags ("--name").
 class Args {
  public:
-  // `valued` and `flags` name the options the command knows (without "--";
-  // "o" is spelt "-o"). False with `error` set for an unknown option or a
+  // False with `error` set for an option the command does not declare or a
   // missing value.
-  bool Parse(const std::vector<std::string>& words, const std::set<std::string>& valued,
-             const std::set<std::string>& flags, std::string& error);
+  bool Parse(const std::vector<std::string>& words, const CommandSpec& spec, std::string& error);
 
   const std::vector<std::string>& Positionals() const { return positionals_; }
+  // Has and Get of an option the command does not declare are programming
+  // errors: they throw std::logic_error.
   bool Has(const std::string& name) const;
   // The value given, or `fallback`.
   std::string Get(const std::string& name, const std::string& fallback = "") const;
 
  private:
+  void CheckDeclared(const std::string& name) const;
+
+  const CommandSpec* spec_ = nullptr;
   std::vector<std::string> positionals_;
   std::map<std::string, std::string> values_;
   std::set<std::string> flags_;

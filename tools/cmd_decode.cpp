@@ -13,12 +13,6 @@ namespace cli {
 
 namespace {
 
-const char kHelp[] =
-    "usage: varnel decode INPUT -o OUT.png [--dpi N | --size WxH]\n"
-    "\n"
-    "Decodes seal data: a raster picture at its own size, or an OFD seal package\n"
-    "rendered at N dots per inch from its page size (default 300) or at W x H pixels.\n";
-
 bool ParseSize(const std::string& text, int& width, int& height) {
   std::size_t cross = text.find('x');
   if (cross == std::string::npos) return false;
@@ -28,17 +22,29 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 
 }  // namespace
 
+const CommandSpec& DecodeCommand() {
+  static const CommandSpec spec = {
+      "decode",
+      "INPUT -o OUT.png [--dpi N | --size WxH]",
+      "decoded seal data only, no effects or text",
+      "Decodes seal data: a raster picture at its own size, or an OFD seal package\n"
+      "rendered at N dots per inch from its page size (default 300) or at W x H pixels.\n",
+      {{"Options",
+        {{"o", "OUT.png", "the picture, as PNG (- for standard output)"},
+         {"dpi", "N", "resolution of an OFD seal, 1 to 10000 (default 300)"},
+         {"size", "WxH", "size of an OFD seal in pixels, each 1 to 65536"}}}},
+      ""};
+  return spec;
+}
+
 int RunDecode(const std::vector<std::string>& words) {
   const char* name = "decode";
-  if (AsksForHelp(words)) {
-    std::fputs(kHelp, stdout);
-    return kExitOk;
-  }
   Args args;
   std::string error;
-  if (!args.Parse(words, {"o", "dpi", "size"}, {}, error)) return Fail(name, kExitUsage, error);
+  if (!args.Parse(words, DecodeCommand(), error)) return Fail(name, kExitUsage, error);
   if (args.Positionals().size() != 1) return Fail(name, kExitUsage, "needs one INPUT");
   if (!args.Has("o")) return Fail(name, kExitUsage, "needs -o OUT.png");
+  if (!CheckPngOutput(args.Get("o"), error)) return Fail(name, kExitUsage, error);
   if (args.Has("dpi") && args.Has("size")) {
     return Fail(name, kExitUsage, "--dpi and --size exclude each other");
   }

@@ -19,12 +19,6 @@ namespace cli {
 
 namespace {
 
-const char kHelp[] =
-    "usage: varnel info FILE [--json]\n"
-    "\n"
-    "Tells what FILE is: a raster picture with its format and size, or an OFD\n"
-    "package with its documents, pages, page sizes (mm) and seal annotations.\n";
-
 const char* FormatName(int format) {
   switch (format) {
     case CA_IMAGE_BMP: return "BMP";
@@ -167,15 +161,23 @@ int DescribeOfd(const std::string& path, bool asJson) {
 
 }  // namespace
 
+const CommandSpec& InfoCommand() {
+  static const CommandSpec spec = {
+      "info",
+      "FILE [--json]",
+      "what a file is: picture, seal package or document",
+      "Tells what FILE is: a raster picture with its format and size, or an OFD\n"
+      "package with its documents, pages, page sizes (mm) and seal annotations.\n",
+      {{"Options", {{"json", "", "print JSON instead of text"}}}},
+      "JSON is UTF-8: bytes of names that are not UTF-8 come out as U+FFFD.\n"};
+  return spec;
+}
+
 int RunInfo(const std::vector<std::string>& words) {
   const char* name = "info";
-  if (AsksForHelp(words)) {
-    std::fputs(kHelp, stdout);
-    return kExitOk;
-  }
   Args args;
   std::string error;
-  if (!args.Parse(words, {}, {"json"}, error)) return Fail(name, kExitUsage, error);
+  if (!args.Parse(words, InfoCommand(), error)) return Fail(name, kExitUsage, error);
   if (args.Positionals().size() != 1) return Fail(name, kExitUsage, "needs one FILE");
   const std::string& path = args.Positionals()[0];
   std::vector<unsigned char> bytes;

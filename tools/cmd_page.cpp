@@ -21,26 +21,6 @@ namespace cli {
 
 namespace {
 
-const char kHelp[] =
-    "usage: varnel page DOC.ofd -o OUT.png [--page N] [--dpi D] [seals] [stamp text]\n"
-    "\n"
-    "Renders page N (from 1, default 1) of the first document at D dots per inch\n"
-    "(default 96) on white, then its seal annotations, whose pictures are taken\n"
-    "out of the seal data without any verification.\n"
-    "\n"
-    "Seals:\n"
-    "  --no-seals               leave the seal annotations out\n"
-    "  --cross-out              cross the seals out\n"
-    "  --verify                 cross out the seals whose signature is not valid\n"
-    "  --gray | --black         colour mode of the seals\n"
-    "  --text TEXT              stamp text over every seal (see below)\n"
-    "\n"
-    "What cannot be read (a picture, template or resource part, a seal whose\n"
-    "files are missing) is left out with one line on standard error, as is the\n"
-    "rest of a page past the drawing work limit; the page is still written.\n"
-    "  --strict                 fail on any of these instead (exit 1, no output)\n"
-    "  --timeout S              fail when the page takes more than S seconds\n";
-
 // Prints what was left out; under --strict the first of them fails the page.
 bool ReportLeftOut(const char* name, const std::vector<std::string>& lines, bool strict,
                    std::string& error) {
@@ -61,21 +41,43 @@ int PixelsAt(float millimetres, int dpi) {
 
 }  // namespace
 
+const CommandSpec& PageCommand() {
+  static const CommandSpec spec = {
+      "page",
+      "DOC.ofd -o OUT.png [--page N] [--dpi D] [seals] [stamp text]",
+      "one page of a document with its seals",
+      "Renders page N (from 1, default 1) of the first document at D dots per inch\n"
+      "(default 96) on white, then its seal annotations, whose pictures are taken\n"
+      "out of the seal data without any verification.\n",
+      {{"Page",
+        {{"o", "OUT.png", "the page, as PNG (- for standard output)"},
+         {"page", "N", "page number, from 1 (default 1)"},
+         {"dpi", "D", "resolution, 1 to 2400 (default 96)"}}},
+       {"Seals",
+        {{"no-seals", "", "leave the seal annotations out"},
+         {"cross-out", "", "cross the seals out"},
+         {"verify", "", "cross out the seals whose signature is not valid"},
+         {"gray", "", "grey colour mode of the seals"},
+         {"black", "", "black colour mode of the seals (excludes --gray)"}}},
+       {"What cannot be read",
+        {{"strict", "", "fail on anything left out instead (exit 1, no output)"},
+         {"timeout", "S", "fail when the page takes more than S seconds"}}},
+       TextOptions()},
+      "With --text, the stamp text is drawn over every seal.\n"
+      "What cannot be read (a picture, template or resource part, a seal whose\n"
+      "files are missing) is left out with one line on standard error, as is the\n"
+      "rest of a page past the drawing work limit; the page is still written.\n"};
+  return spec;
+}
+
 int RunPage(const std::vector<std::string>& words) {
   const char* name = "page";
-  if (AsksForHelp(words)) {
-    std::fputs(kHelp, stdout);
-    return kExitOk;
-  }
-  std::set<std::string> valued = kTextValued;
-  valued.insert({"o", "page", "dpi", "timeout"});
-  std::set<std::string> flags = kTextFlags;
-  flags.insert({"no-seals", "gray", "black", "cross-out", "verify", "strict"});
   Args args;
   std::string error;
-  if (!args.Parse(words, valued, flags, error)) return Fail(name, kExitUsage, error);
+  if (!args.Parse(words, PageCommand(), error)) return Fail(name, kExitUsage, error);
   if (args.Positionals().size() != 1) return Fail(name, kExitUsage, "needs one DOC.ofd");
   if (!args.Has("o")) return Fail(name, kExitUsage, "needs -o OUT.png");
+  if (!CheckPngOutput(args.Get("o"), error)) return Fail(name, kExitUsage, error);
   int number = 1;
   int dpi = 96;
   if (args.Has("page") && !ParseInt(args.Get("page"), 1, 1000000, number)) {

@@ -15,13 +15,6 @@ namespace cli {
 
 namespace {
 
-const char kHelp[] =
-    "usage: varnel rects DOC.ofd --text TEXT [--page N] [stamp text]\n"
-    "\n"
-    "Lays the stamp text out over every seal annotation of page N (from 1,\n"
-    "default 1) of the first document and prints the text objects as JSON, in\n"
-    "page millimetres: one object for a straight line, one per unit for round text.\n";
-
 void WriteObjects(JsonWriter& json, const std::vector<varnel::TextObject>& objects) {
   json.BeginArray();
   for (const varnel::TextObject& object : objects) {
@@ -43,18 +36,24 @@ void WriteObjects(JsonWriter& json, const std::vector<varnel::TextObject>& objec
 
 }  // namespace
 
+const CommandSpec& RectsCommand() {
+  static const CommandSpec spec = {
+      "rects",
+      "DOC.ofd --text TEXT [--page N] [stamp text]",
+      "stamp text rectangles of a page's seals (JSON)",
+      "Lays the stamp text out over every seal annotation of page N (from 1,\n"
+      "default 1) of the first document and prints the text objects as JSON, in\n"
+      "page millimetres: one object for a straight line, one per unit for round text.\n",
+      {{"Page", {{"page", "N", "page number, from 1 (default 1)"}}}, TextOptions()},
+      ""};
+  return spec;
+}
+
 int RunRects(const std::vector<std::string>& words) {
   const char* name = "rects";
-  if (AsksForHelp(words)) {
-    std::fputs(kHelp, stdout);
-    std::fputs(kTextHelp, stdout);
-    return kExitOk;
-  }
-  std::set<std::string> valued = kTextValued;
-  valued.insert("page");
   Args args;
   std::string error;
-  if (!args.Parse(words, valued, kTextFlags, error)) return Fail(name, kExitUsage, error);
+  if (!args.Parse(words, RectsCommand(), error)) return Fail(name, kExitUsage, error);
   if (args.Positionals().size() != 1) return Fail(name, kExitUsage, "needs one DOC.ofd");
   if (!args.Has("text")) return Fail(name, kExitUsage, "needs --text TEXT");
   int number = 1;

@@ -15,17 +15,6 @@ namespace cli {
 
 namespace {
 
-const char kHelp[] =
-    "usage: varnel seal INPUT -o OUT.png [effects] [stamp text]\n"
-    "\n"
-    "Decodes seal data (an OFD seal at 300 dpi), applies the effects in the order\n"
-    "cross-out, colour, blur, and draws the stamp text over it when --text is given.\n"
-    "\n"
-    "Effects:\n"
-    "  --cross-out              cross the seal out\n"
-    "  --gray | --black         colour mode\n"
-    "  --blur R                 box blur of radius R pixels\n";
-
 bool FontLoads(const varnel::RenderSealParam::TextParam& text) {
   std::unique_ptr<CCA_Font> font(new CCA_Font(nullptr));
   return font->LoadFont(text.fontName, text.fontName, 3, text.bold ? 700 : 400, text.italic) != 0;
@@ -33,22 +22,33 @@ bool FontLoads(const varnel::RenderSealParam::TextParam& text) {
 
 }  // namespace
 
+const CommandSpec& SealCommand() {
+  static const CommandSpec spec = {
+      "seal",
+      "INPUT -o OUT.png [effects] [stamp text]",
+      "finished seal picture: effects and stamp text",
+      "Decodes seal data (an OFD seal at 300 dpi), applies the effects in the order\n"
+      "cross-out, colour, blur, and draws the stamp text over it when --text is given.\n",
+      {{"Output",
+        {{"o", "OUT.png", "the picture, as PNG (- for standard output)"}}},
+       {"Effects",
+        {{"cross-out", "", "cross the seal out"},
+         {"gray", "", "grey colour mode"},
+         {"black", "", "black colour mode (excludes --gray)"},
+         {"blur", "R", "box blur of radius R pixels"}}},
+       TextOptions()},
+      ""};
+  return spec;
+}
+
 int RunSeal(const std::vector<std::string>& words) {
   const char* name = "seal";
-  if (AsksForHelp(words)) {
-    std::fputs(kHelp, stdout);
-    std::fputs(kTextHelp, stdout);
-    return kExitOk;
-  }
-  std::set<std::string> valued = kTextValued;
-  valued.insert({"o", "blur"});
-  std::set<std::string> flags = kTextFlags;
-  flags.insert({"gray", "black", "cross-out"});
   Args args;
   std::string error;
-  if (!args.Parse(words, valued, flags, error)) return Fail(name, kExitUsage, error);
+  if (!args.Parse(words, SealCommand(), error)) return Fail(name, kExitUsage, error);
   if (args.Positionals().size() != 1) return Fail(name, kExitUsage, "needs one INPUT");
   if (!args.Has("o")) return Fail(name, kExitUsage, "needs -o OUT.png");
+  if (!CheckPngOutput(args.Get("o"), error)) return Fail(name, kExitUsage, error);
   if (args.Has("gray") && args.Has("black")) {
     return Fail(name, kExitUsage, "--gray and --black exclude each other");
   }

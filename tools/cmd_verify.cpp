@@ -12,20 +12,6 @@ namespace cli {
 
 namespace {
 
-const char kHelp[] =
-    "usage: varnel verify DOC.ofd [--json]\n"
-    "\n"
-    "Checks every signature listed in the document's Signatures.xml: the digests\n"
-    "of the signed parts, the digest of Signature.xml in the signed value, the\n"
-    "signer's signature and the seal maker's. One line per signature, or JSON.\n"
-    "States: valid, modified (parts changed after signing), invalid (a signature\n"
-    "does not verify), unverifiable (with the reason).\n"
-    "This is integrity, not identity: certificates are not checked against any\n"
-    "trust anchor.\n"
-    "\n"
-    "Exit status: 0 every signature valid, 3 any is not, 1 the document cannot be\n"
-    "read, 2 usage error.\n";
-
 constexpr int kExitNotValid = 3;
 
 const char* CheckName(OFD_Check check, const char* passed, const char* failed) {
@@ -109,15 +95,29 @@ void PrintReport(const OFD_SignatureReport& r) {
 
 }  // namespace
 
+const CommandSpec& VerifyCommand() {
+  static const CommandSpec spec = {
+      "verify",
+      "DOC.ofd [--json]",
+      "check the document's signatures",
+      "Checks every signature listed in the document's Signatures.xml: the digests\n"
+      "of the signed parts, the digest of Signature.xml in the signed value, the\n"
+      "signer's signature and the seal maker's. One line per signature, or JSON.\n"
+      "States: valid, modified (parts changed after signing), invalid (a signature\n"
+      "does not verify), unverifiable (with the reason).\n"
+      "This is integrity, not identity: certificates are not checked against any\n"
+      "trust anchor.\n",
+      {{"Options", {{"json", "", "print JSON instead of text"}}}},
+      "Exit status: 0 every signature valid, 3 any is not, 1 the document cannot be\n"
+      "read, 2 usage error.\n"};
+  return spec;
+}
+
 int RunVerify(const std::vector<std::string>& words) {
   const char* name = "verify";
-  if (AsksForHelp(words)) {
-    std::fputs(kHelp, stdout);
-    return kExitOk;
-  }
   Args args;
   std::string error;
-  if (!args.Parse(words, {}, {"json"}, error)) return Fail(name, kExitUsage, error);
+  if (!args.Parse(words, VerifyCommand(), error)) return Fail(name, kExitUsage, error);
   if (args.Positionals().size() != 1) return Fail(name, kExitUsage, "needs one DOC.ofd");
   const std::string path = args.Positionals()[0];
   OfdFile file;

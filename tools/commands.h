@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "cli_args.h"
+
 namespace cli {
 
 // Exit codes of every command.
@@ -12,13 +14,32 @@ constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
 // Each command takes the words after its name and returns the exit code; it
-// writes its one error line itself.
+// writes its one error line itself. Its spec declares every option it reads
+// (Args throws for any other), and is its help.
 int RunSeal(const std::vector<std::string>& words);
 int RunDecode(const std::vector<std::string>& words);
 int RunPage(const std::vector<std::string>& words);
 int RunInfo(const std::vector<std::string>& words);
 int RunRects(const std::vector<std::string>& words);
 int RunVerify(const std::vector<std::string>& words);
+const CommandSpec& SealCommand();
+const CommandSpec& DecodeCommand();
+const CommandSpec& PageCommand();
+const CommandSpec& InfoCommand();
+const CommandSpec& RectsCommand();
+const CommandSpec& VerifyCommand();
+
+// A new command: its Run and spec above, one line in Commands() (commands.cpp).
+struct Command {
+  const CommandSpec& (*spec)();
+  int (*run)(const std::vector<std::string>& words);
+};
+const std::vector<Command>& Commands();
+const Command* FindCommand(const std::string& name);
+
+// The program's own help and version lines.
+std::string MainHelp();
+std::string VersionText();
 
 // "varnel CMD: message" on standard error; returns `code`.
 int Fail(const char* command, int code, const std::string& message);

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <signal.h>
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -36,8 +37,28 @@ bool WriteAll(int fd, const unsigned char* data, std::size_t size) {
 
 }  // namespace
 
+// Reads `fd` to its end; `name` is what errors call it.
+bool ReadToEnd(int fd, const std::string& name, std::vector<unsigned char>& bytes,
+               std::string& error) {
+  std::vector<unsigned char> content;
+  unsigned char block[65536];
+  for (;;) {
+    ssize_t got = ::read(fd, block, sizeof block);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      error = "cannot read " + name + ": " + SystemError();
+      return false;
+    }
+    if (got == 0) break;
+    content.insert(content.end(), block, block + got);
+  }
+  bytes.swap(content);
+  return true;
+}
+
 bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes,
                    std::string& error) {
+  if (path == kStandardStream) return ReadToEnd(STDIN_FILENO, "standard input", bytes, error);
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     error = "cannot read " + path + ": " + SystemError();
@@ -49,22 +70,20 @@ bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes,
     ::close(fd);
     return false;
   }
-  std::vector<unsigned char> content;
-  unsigned char block[65536];
-  for (;;) {
-    ssize_t got = ::read(fd, block, sizeof block);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      error = "cannot read " + path + ": " + SystemError();
-      ::close(fd);
-      return false;
-    }
-    if (got == 0) break;
-    content.insert(content.end(), block, block + got);
-  }
+  bool ok = ReadToEnd(fd, path, bytes, error);
   ::close(fd);
-  bytes.swap(content);
-  return true;
+  return ok;
+}
+
+bool CheckPngOutput(const std::string& path, std::string& error) {
+  if (path == kStandardStream) return true;
+  std::size_t dot = path.rfind('.');
+  std::string extension = dot == std::string::npos ? "" : path.substr(dot);
+  for (char& ch : extension) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  if (extension == ".png" && path.find('/', dot) == std::string::npos) return true;
+  error = "cannot write " + path + ": pictures are written as PNG only (OUT.png, or - for " +
+          "standard output)";
+  return false;
 }
 
 namespace {
@@ -210,6 +229,12 @@ bool WritePng(const CCA_Dib* bitmap, const std::string& path, std::string& error
   CCA_BinaryBuf png;
   if (!bitmap || !CA_EncodePng(bitmap, png)) {
     error = "cannot encode the picture as PNG";
+    return false;
+  }
+  if (path == kStandardStream) {
+    std::fflush(stdout);
+    if (WriteAll(STDOUT_FILENO, png.GetBuffer(), png.GetSize())) return true;
+    error = "cannot write standard output: " + SystemError();
     return false;
   }
   return WriteFileAtomically(path, png.GetBuffer(), png.GetSize(), error);

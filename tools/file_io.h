@@ -8,7 +8,12 @@ class CCA_Dib;
 
 namespace cli {
 
-// The whole file; false with `error` set when it cannot be read.
+// "-" names standard input where a file is read and standard output where
+// one is written.
+constexpr const char kStandardStream[] = "-";
+
+// The whole file (or standard input); false with `error` set when it cannot
+// be read.
 bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes,
                    std::string& error);
 
@@ -20,7 +25,11 @@ bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes,
 bool WriteFileAtomically(const std::string& path, const unsigned char* data, std::size_t size,
                          std::string& error);
 
-// The bitmap as PNG, written as above.
+// False with `error` set unless `path` ends in .png (any case) or is "-": the
+// only picture format written. A usage error, checked before any work.
+bool CheckPngOutput(const std::string& path, std::string& error);
+
+// The bitmap as PNG, written as above, or to standard output for "-".
 bool WritePng(const CCA_Dib* bitmap, const std::string& path, std::string& error);
 
 }  // namespace cli

@@ -14,7 +14,10 @@ class JsonWriter {
   JsonWriter& BeginArray();
   JsonWriter& EndArray();
   JsonWriter& Key(const std::string& key);
-  // UTF-8 text; control characters are escaped.
+  // Text as a JSON string, always valid UTF-8: quotes, backslashes and
+  // control characters are escaped, well-formed UTF-8 is kept, and every byte
+  // that does not begin a well-formed sequence (a file name in another
+  // encoding, say) becomes U+FFFD.
   JsonWriter& String(const std::string& value);
   // Shortest text that reads back as the same float.
   JsonWriter& Number(float value);

@@ -1,4 +1,5 @@
 // varnel: the command-line host of the library.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -12,67 +13,59 @@
 
 namespace {
 
-const char kUsage[] =
-    "usage: varnel COMMAND [ARGS]\n"
-    "\n"
-    "  seal INPUT -o OUT.png      finished seal picture: effects and stamp text\n"
-    "  decode INPUT -o OUT.png    decoded seal data only (--dpi N | --size WxH)\n"
-    "  page DOC.ofd -o OUT.png    one page of a document (--page N, --dpi D)\n"
-    "  info FILE                  what a file is (--json)\n"
-    "  rects DOC.ofd              stamp text rectangles of a page's seals (JSON)\n"
-    "  verify DOC.ofd             state of every signature of a document (--json)\n"
-    "\n"
-    "INPUT is seal data: a PNG, JPEG, GIF or BMP picture, or an OFD seal package.\n"
-    "'varnel COMMAND --help' tells more.\n";
-
-struct Command {
-  const char* name;
-  int (*run)(const std::vector<std::string>&);
-};
-
-const Command kCommands[] = {
-    {"seal", cli::RunSeal},   {"decode", cli::RunDecode}, {"page", cli::RunPage},
-    {"info", cli::RunInfo},   {"rects", cli::RunRects},
-    {"verify", cli::RunVerify},
-};
-
 // The platform context lives for the whole run and goes after every font.
 struct ContextScope {
   ContextScope() { CCA_Context::Create(); }
   ~ContextScope() { CCA_Context::Destroy(); }
 };
 
-}  // namespace
-
-int cli::Fail(const char* command, int code, const std::string& message) {
-  std::fprintf(stderr, "varnel %s: %s\n", command, message.c_str());
+// Whatever went to standard output must have arrived: a full disk or a
+// closed pipe is a failure, not a silent loss.
+int FinishStdout(const char* command, int code) {
+  errno = 0;
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::string reason = errno != 0 ? std::strerror(errno) : "write error";
+    cli::Fail(command, cli::kExitFailed, "cannot write standard output: " + reason);
+    return code == cli::kExitOk ? cli::kExitFailed : code;
+  }
   return code;
 }
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
     std::fputs("varnel: needs a command (see varnel --help)\n", stderr);
     return cli::kExitUsage;
   }
-  if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
-    std::fputs(kUsage, stdout);
-    return cli::kExitOk;
+  std::string first = argv[1];
+  if (first == "--help" || first == "-h") {
+    std::fputs(cli::MainHelp().c_str(), stdout);
+    return FinishStdout("--help", cli::kExitOk);
   }
-  for (const Command& command : kCommands) {
-    if (std::strcmp(argv[1], command.name) != 0) continue;
-    std::vector<std::string> words(argv + 2, argv + argc);
-    int code = cli::kExitFailed;
-    try {
-      ContextScope context;
-      varnel::SetDeviceCreator(CA_CreateRasterDevice, nullptr);
-      code = command.run(words);
-    } catch (const std::bad_alloc&) {
-      // Never a success, nor blamed on the input.
-      code = cli::Fail(command.name, cli::kExitFailed, "out of memory");
-    }
-    std::fflush(stdout);
-    return code;
+  if (first == "--version") {
+    std::fputs(cli::VersionText().c_str(), stdout);
+    return FinishStdout("--version", cli::kExitOk);
   }
-  std::fprintf(stderr, "varnel: unknown command '%s' (see varnel --help)\n", argv[1]);
-  return cli::kExitUsage;
+  const cli::Command* command = cli::FindCommand(first);
+  if (!command) {
+    std::fprintf(stderr, "varnel: unknown command '%s' (see varnel --help)\n", argv[1]);
+    return cli::kExitUsage;
+  }
+  std::vector<std::string> words(argv + 2, argv + argc);
+  const char* name = argv[1];
+  if (cli::AsksForHelp(words)) {
+    std::fputs(cli::HelpText(command->spec()).c_str(), stdout);
+    return FinishStdout(name, cli::kExitOk);
+  }
+  int code = cli::kExitFailed;
+  try {
+    ContextScope context;
+    varnel::SetDeviceCreator(CA_CreateRasterDevice, nullptr);
+    code = command->run(words);
+  } catch (const std::bad_alloc&) {
+    // Never a success, nor blamed on the input.
+    code = cli::Fail(name, cli::kExitFailed, "out of memory");
+  }
+  return FinishStdout(name, code);
 }

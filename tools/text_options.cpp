@@ -8,28 +8,29 @@
 
 namespace cli {
 
-const std::set<std::string> kTextValued = {
-    "text",   "font",   "font-file", "font-size",     "layout", "halign",
-    "valign", "color",  "angle",     "offset",        "width-percent"};
-const std::set<std::string> kTextFlags = {"bold", "italic", "outside"};
-
-const char kTextHelp[] =
-    "Stamp text:\n"
-    "  --text TEXT              the stamp text (UTF-8)\n"
-    "  --font FAMILY            font family (default 宋体, or the --font-file family)\n"
-    "  --font-file PATH         register a font file under --font, else under the\n"
-    "                           family it names, and use it\n"
-    "  --font-size N            em size: device pixels (round on a seal picture),\n"
-    "                           points on a page (default 12)\n"
-    "  --layout L               straight, round, or the integer (default straight)\n"
-    "  --halign A               left, right or center (default center)\n"
-    "  --valign A               top, bottom or center (default center)\n"
-    "  --color #AARRGGBB        text colour (#RRGGBB is opaque; default #FFFF0000)\n"
-    "  --angle DEG              rotation of a straight line\n"
-    "  --offset X,Y             offsets of the text\n"
-    "  --width-percent N        straight line width, % of the seal (default 80)\n"
-    "  --bold, --italic         face of the font\n"
-    "  --outside                page: top/bottom text outside the seal box\n";
+const OptionGroup& TextOptions() {
+  static const OptionGroup group = {
+      "Stamp text",
+      {
+          {"text", "TEXT", "the stamp text (UTF-8)"},
+          {"font", "FAMILY", "font family (default 宋体, or the --font-file family)"},
+          {"font-file", "PATH", "register a font file under --font, else under the\n"
+                                "family it names, and use it"},
+          {"font-size", "N", "em size: device pixels (round on a seal picture),\n"
+                             "points on a page (default 12)"},
+          {"layout", "L", "straight, round, or the integer (default straight)"},
+          {"halign", "A", "left, right or center (default center)"},
+          {"valign", "A", "top, bottom or center (default center)"},
+          {"color", "#AARRGGBB", "text colour (#RRGGBB is opaque; default #FFFF0000)"},
+          {"angle", "DEG", "rotation of a straight line"},
+          {"offset", "X,Y", "offsets of the text"},
+          {"width-percent", "N", "straight line width, % of the seal (default 80)"},
+          {"bold", "", "bold face (weight 700)"},
+          {"italic", "", "italic face"},
+          {"outside", "", "page: top/bottom text outside the seal box"},
+      }};
+  return group;
+}
 
 namespace {
 

@@ -1,7 +1,6 @@
 #ifndef VARNEL_TOOLS_TEXT_OPTIONS_H_
 #define VARNEL_TOOLS_TEXT_OPTIONS_H_
 
-#include <set>
 #include <string>
 
 #include "cli_args.h"
@@ -9,11 +8,8 @@
 
 namespace cli {
 
-// Option names of the stamp text, for Args::Parse.
-extern const std::set<std::string> kTextValued;
-extern const std::set<std::string> kTextFlags;
-// Their help lines.
-extern const char kTextHelp[];
+// The stamp-text options, for a command's spec.
+const OptionGroup& TextOptions();
 
 // Fills `param` from the options (defaults where absent). False with `error`
 // set for a malformed value.

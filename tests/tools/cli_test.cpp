@@ -115,11 +115,11 @@ std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std:
 TEST_F(CliTest, Help) {
   Result top = Run({"--help"});
   EXPECT_EQ(top.code, 0);
-  EXPECT_NE(top.out.find("usage: varnel COMMAND"), std::string::npos);
+  EXPECT_NE(top.out.find("Usage: varnel COMMAND"), std::string::npos);
   for (const char* command : {"seal", "decode", "page", "info", "rects", "verify"}) {
     Result help = Run({command, "--help"});
     EXPECT_EQ(help.code, 0) << command;
-    EXPECT_NE(help.out.find(std::string("usage: varnel ") + command), std::string::npos);
+    EXPECT_NE(help.out.find(std::string("Usage: varnel ") + command), std::string::npos);
     EXPECT_EQ(help.err, "");
   }
 }

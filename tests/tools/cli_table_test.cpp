@@ -1,0 +1,191 @@
+// The commands' option tables against what the parser accepts and what the
+// help, the man pages and the shell completion show.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "cli_args.h"
+#include "cli_process.h"
+#include "commands.h"
+#include "support/fixtures.h"
+
+namespace {
+
+std::string Spelt(const std::string& name) { return name == "o" ? "-o" : "--" + name; }
+
+std::set<std::string> Declared(const cli::CommandSpec& spec) {
+  std::set<std::string> names;
+  for (const cli::OptionGroup& group : spec.groups) {
+    for (const cli::Option& option : group.options) names.insert(Spelt(option.name));
+  }
+  return names;
+}
+
+// The options a help text lists: each at the start of an indented line.
+std::set<std::string> Listed(const std::string& help) {
+  std::set<std::string> names;
+  std::string text = "\n" + help;
+  std::regex line("\n  (-o|--[a-z0-9-]+)");
+  for (std::sregex_iterator it(text.begin(), text.end(), line), end; it != end; ++it) {
+    names.insert((*it)[1]);
+  }
+  return names;
+}
+
+// Every option a text mentions anywhere.
+std::set<std::string> Mentioned(const std::string& text) {
+  std::set<std::string> names;
+  std::regex option("(^|[^a-z0-9-])(-o|--[a-z0-9][a-z0-9-]*)");
+  for (std::sregex_iterator it(text.begin(), text.end(), option), end; it != end; ++it) {
+    names.insert((*it)[2]);
+  }
+  return names;
+}
+
+std::set<std::string> WithHelp(std::set<std::string> names) {
+  names.insert("--help");
+  return names;
+}
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(CliTable, EveryCommandIsListedAndAnswersItsHelp) {
+  std::string top = clitest::Run({"--help"}).out;
+  std::set<std::string> listed;
+  std::regex line("\n  ([a-z]+) ");
+  for (std::sregex_iterator it(top.begin(), top.end(), line), end; it != end; ++it) {
+    listed.insert((*it)[1]);
+  }
+  std::set<std::string> commands;
+  for (const cli::Command& command : cli::Commands()) commands.insert(command.spec().name);
+  EXPECT_EQ(listed, commands);
+  for (const cli::Command& command : cli::Commands()) {
+    const cli::CommandSpec& spec = command.spec();
+    clitest::Result help = clitest::Run({spec.name, "--help"});
+    EXPECT_EQ(help.code, 0) << spec.name;
+    EXPECT_EQ(help.out, cli::HelpText(spec)) << spec.name;
+  }
+}
+
+TEST(CliTable, HelpListsExactlyTheDeclaredOptions) {
+  for (const cli::Command& command : cli::Commands()) {
+    const cli::CommandSpec& spec = command.spec();
+    std::string help = cli::HelpText(spec);
+    EXPECT_EQ(Listed(help), WithHelp(Declared(spec))) << spec.name;
+    // Nothing the text refers to is missing: no "see below" with nothing below.
+    for (const std::string& name : Mentioned(help)) {
+      EXPECT_TRUE(WithHelp(Declared(spec)).count(name))
+          << spec.name << "'s help mentions " << name << ", which it does not take";
+    }
+  }
+}
+
+TEST(CliTable, TheParserAcceptsEveryDeclaredOptionAndNothingElse) {
+  for (const cli::Command& command : cli::Commands()) {
+    const cli::CommandSpec& spec = command.spec();
+    for (const cli::OptionGroup& group : spec.groups) {
+      for (const cli::Option& option : group.options) {
+        std::string spelt = Spelt(option.name);
+        bool valued = !option.value.empty();
+        std::vector<std::string> words = {"INPUT", spelt};
+        if (valued) words.push_back("VALUE");
+        cli::Args args;
+        std::string error;
+        ASSERT_TRUE(args.Parse(words, spec, error)) << spec.name << " " << spelt << ": " << error;
+        EXPECT_TRUE(args.Has(option.name)) << spec.name << " " << spelt;
+        EXPECT_EQ(args.Positionals(), std::vector<std::string>{"INPUT"});
+        if (valued) {
+          EXPECT_EQ(args.Get(option.name), "VALUE");
+          cli::Args missing;
+          EXPECT_FALSE(missing.Parse({spelt}, spec, error)) << spec.name << " " << spelt;
+          if (option.name != "o") {
+            cli::Args inlined;
+            ASSERT_TRUE(inlined.Parse({spelt + "=V=W"}, spec, error)) << error;
+            EXPECT_EQ(inlined.Get(option.name), "V=W");
+          }
+        } else {
+          cli::Args inlined;
+          EXPECT_FALSE(inlined.Parse({spelt + "=1"}, spec, error)) << spec.name << " " << spelt;
+        }
+      }
+    }
+    for (const char* stranger : {"--no-such-option", "-x", "--o"}) {
+      cli::Args args;
+      std::string error;
+      EXPECT_FALSE(args.Parse({stranger}, spec, error)) << spec.name << " " << stranger;
+      EXPECT_EQ(error, std::string("unknown option ") + stranger);
+    }
+    // After "--" everything is a positional, "-" included.
+    cli::Args args;
+    std::string error;
+    ASSERT_TRUE(args.Parse({"-", "--", "--no-such-option"}, spec, error));
+    EXPECT_EQ(args.Positionals(), (std::vector<std::string>{"-", "--no-such-option"}));
+  }
+}
+
+TEST(CliTable, ReadingAnUndeclaredOptionIsAProgrammingError) {
+  cli::Args args;
+  std::string error;
+  ASSERT_TRUE(args.Parse({}, cli::InfoCommand(), error));
+  EXPECT_NO_THROW(args.Has("json"));
+  EXPECT_THROW(args.Has("strict"), std::logic_error);
+  EXPECT_THROW(args.Get("o"), std::logic_error);
+}
+
+TEST(CliTable, EveryCommandHasItsManPage) {
+  std::string man = Slurp(std::string(VARNEL_MAN_DIR) + "/varnel.1");
+  EXPECT_NE(man.find(".SH SYNOPSIS"), std::string::npos);
+  for (const cli::Command& command : cli::Commands()) {
+    const cli::CommandSpec& spec = command.spec();
+    EXPECT_NE(man.find(spec.name), std::string::npos) << spec.name;
+    std::string page = Slurp(std::string(VARNEL_MAN_DIR) + "/varnel-" + spec.name + ".1");
+    ASSERT_FALSE(page.empty()) << "no man page for " << spec.name;
+    EXPECT_NE(page.find(spec.summary), std::string::npos) << spec.name;
+    for (const std::string& name : Declared(spec)) {
+      // help2man writes "--font-file" as \-\-font\-file.
+      std::string roff = std::regex_replace(name, std::regex("-"), "\\-");
+      EXPECT_NE(page.find(roff), std::string::npos) << spec.name << " " << name;
+    }
+  }
+}
+
+// What the completion script offers for the words typed so far.
+std::set<std::string> Completions(const std::vector<std::string>& typed) {
+  std::string script = testsupport::SourcePath("tools/varnel.bash-completion");
+  std::string words;
+  for (const std::string& word : typed) words += " '" + word + "'";
+  std::string line = "source '" + script + "'; COMP_WORDS=(" + std::string(VARNEL_CLI) + words +
+                     "); COMP_CWORD=" + std::to_string(typed.size()) +
+                     "; _varnel; printf '%s\\n' \"${COMPREPLY[@]}\"";
+  clitest::Result result = clitest::Run({"-c", line}, "", "/bin/bash");
+  std::set<std::string> offered;
+  std::size_t start = 0;
+  for (std::size_t end; (end = result.out.find('\n', start)) != std::string::npos;
+       start = end + 1) {
+    if (end > start) offered.insert(result.out.substr(start, end - start));
+  }
+  return offered;
+}
+
+TEST(CliTable, CompletionOffersTheCommandsAndEachCommandsOptions) {
+  std::set<std::string> commands = {"--help", "--version"};
+  for (const cli::Command& command : cli::Commands()) commands.insert(command.spec().name);
+  EXPECT_EQ(Completions({""}), commands);
+  for (const cli::Command& command : cli::Commands()) {
+    const cli::CommandSpec& spec = command.spec();
+    EXPECT_EQ(Completions({spec.name, "-"}), WithHelp(Declared(spec))) << spec.name;
+  }
+  std::set<std::string> fontOptions = {"--font", "--font-file", "--font-size"};
+  EXPECT_EQ(Completions({"seal", "--fon"}), fontOptions);
+}
+
+}  // namespace

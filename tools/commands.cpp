@@ -1,0 +1,55 @@
+#include "commands.h"
+
+#include <cstdio>
+
+namespace cli {
+
+const std::vector<Command>& Commands() {
+  static const std::vector<Command> commands = {
+      {SealCommand, RunSeal}, {DecodeCommand, RunDecode}, {PageCommand, RunPage},
+      {InfoCommand, RunInfo}, {RectsCommand, RunRects},   {VerifyCommand, RunVerify},
+  };
+  return commands;
+}
+
+const Command* FindCommand(const std::string& name) {
+  for (const Command& command : Commands()) {
+    if (command.spec().name == name) return &command;
+  }
+  return nullptr;
+}
+
+std::string MainHelp() {
+  std::string text =
+      "Usage: varnel COMMAND [ARGS]\n"
+      "       varnel --help | --version\n"
+      "\n"
+      "Draws electronic seals of OFD documents: seal pictures with effects and\n"
+      "stamp text, pages with their seals, and what files and signatures hold.\n"
+      "\n"
+      "Commands:\n";
+  for (const Command& command : Commands()) {
+    const CommandSpec& spec = command.spec();
+    std::string head = "  " + spec.name;
+    text += head + std::string(head.size() < 12 ? 12 - head.size() : 1, ' ') + spec.summary + "\n";
+  }
+  text +=
+      "\n"
+      "Seal data (INPUT) is a PNG, JPEG, GIF, BMP, TIFF or JBIG2 picture, or an\n"
+      "OFD seal package. A FILE or INPUT of '-' is standard input; -o - writes\n"
+      "standard output. Pictures are written as PNG: OUT must end in .png.\n"
+      "'varnel COMMAND --help' tells more.\n"
+      "\n"
+      "Exit status: 0 done, 1 failed (one line on standard error), 2 usage error;\n"
+      "verify also 3 (a signature is not valid).\n";
+  return text;
+}
+
+std::string VersionText() { return std::string("varnel ") + VARNEL_VERSION + "\n"; }
+
+int Fail(const char* command, int code, const std::string& message) {
+  std::fprintf(stderr, "varnel %s: %s\n", command, message.c_str());
+  return code;
+}
+
+}  // namespace cli
