@@ -3,6 +3,7 @@
 
 #include "ca_jbig2.h"
 #include "image_decoders.h"
+#include "jbig2_segments.h"
 #include "platform/ca_object.h"
 
 namespace image_decoders {
@@ -110,7 +111,9 @@ bool IsJbig2File(const unsigned char* data, std::size_t size) {
 
 DibPtr DecodeJbig2(const unsigned char* data, std::size_t size) {
   if (!data || size == 0) return nullptr;
-  Decoder decoder(!IsJbig2File(data, size));
+  const bool embedded = !IsJbig2File(data, size);
+  if (!Jbig2WithinLimits(data, size, embedded)) return nullptr;
+  Decoder decoder(embedded);
   const Jbig2Image* page = decoder.FirstPage(data, size);
   if (!page || !page->data || !FitsLimits(int64_t(page->width), int64_t(page->height))) {
     return nullptr;
