@@ -17,29 +17,17 @@
 #include "platform/cofd_page.h"
 #include "sealsource/fake_oes_plugin.h"
 #include "sealsource/holder_document.h"
+#include "support/allocation_walk.h"
 
 namespace {
 
 using testsupport::DibPtr;
 using testsupport::TestVarnel;
 
-// Runs `call` with the n-th allocation failing, for n = 0, 1, ... until a
-// run gets through; checks that each run leaves the live count as it was.
+// Every run leaves the live count as it was; 5000 runs is plenty.
 template <class Call>
 void WalkAllocationFailures(Call call) {
-  for (long n = 0; n < 5000; ++n) {
-    long before = CA_GetLiveAllocationCount();
-    bool done = false;
-    CA_SetAllocationFailAfter(n);
-    try {
-      done = call();
-    } catch (const std::bad_alloc&) {
-    }
-    CA_SetAllocationFailAfter(-1);
-    ASSERT_EQ(CA_GetLiveAllocationCount(), before) << "allocation " << n << " failing";
-    if (done) return;
-  }
-  ADD_FAILURE() << "never got through";
+  testsupport::WalkAllocationFailures(call, nullptr, 5000);
 }
 
 class OutOfMemoryTest : public testsupport::PlatformTest {

@@ -15,6 +15,7 @@
 #include "stamp/image_engine_round.h"
 #include "stamp_fixture.h"
 #include "support/recording_device.h"
+#include "support/allocation_walk.h"
 
 namespace varnel {
 namespace {
@@ -304,20 +305,19 @@ TEST_F(StampRendererTest, AllocationFailuresReleaseEverything) {
   for (int layout : {0, 1}) {
     RenderSealParam::TextParam param = Param(stamptest::kFourCjk);
     param.layout = layout;
-    bool succeeded = false;
-    long allowed = 0;
-    for (; allowed < 200 && !succeeded; ++allowed) {
-      RecordingDevice device(200, 200);
-      CA_SetAllocationFailAfter(allowed);
-      try {
-        succeeded = AddStampOnDevice(&device, param);
-      } catch (const std::bad_alloc&) {
-      }
-      CA_SetAllocationFailAfter(-1);
-      for (const auto& call : device.TextCalls()) EXPECT_TRUE(call.matrix.IsFinite());
-    }
-    EXPECT_TRUE(succeeded) << layout;
-    EXPECT_GT(allowed, 1) << "no allocation failure was walked";
+    SCOPED_TRACE(layout);
+    RecordingDevice device(200, 200);
+    testsupport::AllocationWalk walk = testsupport::WalkAllocationFailures(
+        [&] {
+          device.Clear();
+          return AddStampOnDevice(&device, param);
+        },
+        [&](long) {
+          for (const auto& call : device.TextCalls()) EXPECT_TRUE(call.matrix.IsFinite());
+        },
+        200);
+    for (const auto& call : device.TextCalls()) EXPECT_TRUE(call.matrix.IsFinite());
+    EXPECT_GT(walk.failedRuns, 0) << "no allocation failure was walked";
   }
 }
 

@@ -18,6 +18,7 @@
 
 #ifdef VARNEL_TEST_HAVE_OFD
 #include "platform/cofd_annotationseal.h"
+#include "support/allocation_walk.h"
 #endif
 
 namespace varnel {
@@ -470,24 +471,17 @@ TEST_F(SealTextRectTest, AllocationFailuresReleaseEverything) {
   for (int layout : {0, 1}) {
     RenderSealParam::TextParam param = Param(stamptest::kFourCjk);
     param.layout = layout;
-    bool succeeded = false;
-    long allowed = 0;
-    for (; allowed < 200 && !succeeded; ++allowed) {
-      std::vector<TextObject> objects;
-      testsupport::RecordingDevice device(100, 100);
-      CA_SetAllocationFailAfter(allowed);
-      try {
-        AddStampOnPage(&device, CCA_GRect(0, 0, 40, 40), CCA_Matrix(), param);
-        succeeded = LayoutSealTextRects(CCA_GRect(0, 0, 40, 40), param, objects);
-      } catch (const std::bad_alloc&) {
-      }
-      CA_SetAllocationFailAfter(-1);
-      if (!succeeded) {
-        EXPECT_TRUE(objects.empty());
-      }
-    }
-    EXPECT_TRUE(succeeded) << layout;
-    EXPECT_GT(allowed, 1) << "no allocation failure was walked";
+    SCOPED_TRACE(layout);
+    std::vector<TextObject> objects;
+    testsupport::AllocationWalk walk = testsupport::WalkAllocationFailures(
+        [&] {
+          objects.clear();
+          testsupport::RecordingDevice device(100, 100);
+          AddStampOnPage(&device, CCA_GRect(0, 0, 40, 40), CCA_Matrix(), param);
+          return LayoutSealTextRects(CCA_GRect(0, 0, 40, 40), param, objects);
+        },
+        [&](long) { EXPECT_TRUE(objects.empty()); }, 200);
+    EXPECT_GT(walk.failedRuns, 0) << "no allocation failure was walked";
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "support/fixtures.h"
 #include "test_fonts.h"
+#include "support/allocation_walk.h"
 
 namespace {
 
@@ -134,22 +135,14 @@ TEST(FontTest, ExhaustedMemoryAtAnyPointLeavesTheFontAsItWas) {
   ASSERT_FALSE(bytes.empty());
   CCA_Font font;
   ASSERT_TRUE(font.LoadFontFile(fonttest::Regular().c_str()));
-  bool loaded = false;
-  long count = 0;
-  for (; !loaded && count < 10000; ++count) {
-    CA_SetAllocationFailAfter(count);
-    try {
-      loaded = font.LoadFontMemory(bytes.data(), bytes.size());
-    } catch (const std::bad_alloc&) {
-      loaded = false;
-    }
-    CA_SetAllocationFailAfter(-1);
-    if (!loaded) {
-      ASSERT_EQ(fonttest::AdvanceOf(font, u'm'), 800) << "after " << count;
-    }
-  }
-  ASSERT_TRUE(loaded);
-  EXPECT_GT(count, 1);  // the walk did pass through failures
+  testsupport::AllocationWalk walk = testsupport::WalkAllocationFailures(
+      [&] { return font.LoadFontMemory(bytes.data(), bytes.size()); },
+      [&](long n) { ASSERT_EQ(fonttest::AdvanceOf(font, u'm'), 800) << "after " << n; }, 10000,
+      // A failed load may keep a couple of allocations until the font goes
+      // (the leak check at the end of the test still holds).
+      false);
+  ASSERT_TRUE(walk.completed());
+  EXPECT_GT(walk.failedRuns, 0);  // the walk did pass through failures
   EXPECT_EQ(fonttest::AdvanceOf(font, u'm'), 900);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/cca_font.h"
 #include "support/fixtures.h"
 #include "test_fonts.h"
+#include "support/allocation_walk.h"
 
 namespace {
 
@@ -226,21 +227,10 @@ TEST_F(FontResolutionTest, ExhaustedMemoryWhileLoadingARegisteredFontFailsCleanl
   ASSERT_TRUE(context_->RegisterFontMemory(W("Embedded"), bytes.data(), bytes.size()));
   CCA_Font font;
   ASSERT_TRUE(font.LoadFontFile(fonttest::Regular().c_str()));
-  bool loaded = false;
-  long count = 0;
-  for (; !loaded && count < 10000; ++count) {
-    CA_SetAllocationFailAfter(count);
-    try {
-      loaded = LoadAsLibrary(font, "Embedded") != 0;
-    } catch (const std::bad_alloc&) {
-      loaded = false;
-    }
-    CA_SetAllocationFailAfter(-1);
-    if (!loaded) {
-      ASSERT_EQ(AdvanceOf(font, u'm'), 800) << "after " << count;
-    }
-  }
-  ASSERT_TRUE(loaded);
+  testsupport::AllocationWalk walk = testsupport::WalkAllocationFailures(
+      [&] { return LoadAsLibrary(font, "Embedded") != 0; },
+      [&](long n) { ASSERT_EQ(AdvanceOf(font, u'm'), 800) << "after " << n; }, 10000);
+  ASSERT_TRUE(walk.completed());
   EXPECT_EQ(AdvanceOf(font, u'm'), 900);
 }
 

@@ -8,6 +8,7 @@
 #include "image_fixtures.h"
 #include "platform/ca_object.h"
 #include "platform/cca_dib.h"
+#include "support/allocation_walk.h"
 
 namespace {
 
@@ -45,14 +46,9 @@ TEST(DecodeRobustnessTest, OutOfMemoryAtEveryStepLeaksNothing) {
                          "bmp_32_alpha.bmp"};
   for (const char* file : files) {
     std::vector<unsigned char> bytes = FixtureBytes(file);
-    bool decoded = false;
-    for (long allowed = 0; allowed < 8 && !decoded; ++allowed) {
-      CA_SetAllocationFailAfter(allowed);
-      Decoded d = DecodeBytes(bytes);
-      CA_SetAllocationFailAfter(-1);
-      decoded = d.dib != nullptr;
-    }
-    EXPECT_TRUE(decoded) << file;
+    SCOPED_TRACE(file);
+    testsupport::WalkAllocationFailures([&] { return DecodeBytes(bytes).dib != nullptr; },
+                                        nullptr, 8);
   }
 }
 

@@ -15,6 +15,7 @@
 #include "page_render.h"
 #include "platform/ca_object.h"
 #include "platform/ica_device.h"
+#include "support/allocation_walk.h"
 
 namespace {
 
@@ -333,24 +334,14 @@ void WalkOutOfMemory(const char* name) {
   SCOPED_TRACE(name);
   std::vector<unsigned char> bytes = OfdFile::Fixture(name)->bytes();
   ASSERT_FALSE(bytes.empty());
-  bool completed = false;
-  for (long n = 0; n < 100000 && !completed; ++n) {
-    long live = CA_GetLiveAllocationCount();
-    CA_SetAllocationFailAfter(n);
-    try {
-      OfdFile file(bytes);
-      std::unique_ptr<COFD_Page> page = file.Page(0);
-      if (page && page->ParseContents()) {
-        ofdtest::RenderResult r =
-            ofdtest::RenderPageWithSeals(page.get(), 24, 24, SmallPicture, nullptr);
-        completed = r.bitmap != nullptr;
-      }
-    } catch (const std::bad_alloc&) {
-    }
-    CA_SetAllocationFailAfter(-1);
-    ASSERT_EQ(CA_GetLiveAllocationCount(), live) << "after failing allocation " << n;
-  }
-  EXPECT_TRUE(completed);
+  testsupport::WalkAllocationFailures([&] {
+    OfdFile file(bytes);
+    std::unique_ptr<COFD_Page> page = file.Page(0);
+    if (!page || !page->ParseContents()) return false;
+    ofdtest::RenderResult r =
+        ofdtest::RenderPageWithSeals(page.get(), 24, 24, SmallPicture, nullptr);
+    return r.bitmap != nullptr;
+  });
 }
 
 // Embedded fonts, templates, images, signatures and Stamp annotations
