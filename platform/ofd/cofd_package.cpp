@@ -48,7 +48,6 @@ bool COFD_Package::Impl::ReadPart(const std::string& part, std::vector<unsigned 
   if (index < 0) {
     why = part + " is missing";
   } else {
-    std::lock_guard<std::mutex> lock(zipMutex);
     read = zip.Read(static_cast<std::size_t>(index), out, why);
   }
   if (read) return true;
@@ -76,11 +75,7 @@ std::unique_ptr<OFD_XmlPart> COFD_Package::Impl::LoadXml(const std::string& part
       return !scanRefused;
     };
     std::vector<unsigned char> bytes;
-    bool read;
-    {
-      std::lock_guard<std::mutex> lock(zipMutex);
-      read = zip.Read(static_cast<std::size_t>(index), bytes, why, check);
-    }
+    bool read = zip.Read(static_cast<std::size_t>(index), bytes, why, check);
     if (!read && scanRefused) why = part + " " + why;
     if (read) {
       xml = OFD_XmlPart::Parse(std::move(bytes), limits, why, &scan);

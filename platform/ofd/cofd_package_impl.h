@@ -30,7 +30,6 @@ struct COFD_Package::Impl : public CCA_Object {
   std::unique_ptr<OFD_XmlPart> ofdXml;
   std::vector<DocEntry> docs;
   std::atomic<int> refs{0};
-  mutable std::mutex zipMutex;  // a zip_t reads one entry at a time
   mutable OFD_XmlBudget xmlBudget{OFD_XML_BUDGET_BYTES};
   mutable std::mutex errorMutex;
   mutable std::string lastError;  // under errorMutex

@@ -1,6 +1,7 @@
 #include "ofd/ofd_ziparchive.h"
 
 #include <new>
+#include <utility>
 
 #include "ofd/ofd_sizes.h"
 
@@ -32,6 +33,70 @@ std::string EntryReadError(const std::string& name, int zipError) {
 }
 
 }  // namespace
+
+// Idle archives over the same bytes, as many as reads have ever overlapped.
+struct OFD_ZipArchive::Readers {
+  std::mutex mutex;
+  std::vector<OFD_ZipPtr> idle;
+};
+
+OFD_ZipArchive::OFD_ZipArchive() : readers_(new Readers) {}
+OFD_ZipArchive::~OFD_ZipArchive() = default;
+
+OFD_ZipArchive::OFD_ZipArchive(OFD_ZipArchive&& other) noexcept
+    : readers_(new (std::nothrow) Readers) {
+  *this = std::move(other);
+}
+
+// What is moved from is left closed, as a new archive.
+OFD_ZipArchive& OFD_ZipArchive::operator=(OFD_ZipArchive&& other) noexcept {
+  if (this == &other) return *this;
+  std::swap(readers_, other.readers_);
+  open_ = other.open_;
+  data_ = other.data_;
+  size_ = other.size_;
+  names_ = std::move(other.names_);
+  indices_ = std::move(other.indices_);
+  sizes_ = std::move(other.sizes_);
+  limits_ = other.limits_;
+  other.open_ = false;
+  other.names_.clear();
+  other.indices_.clear();
+  other.sizes_.clear();
+  if (other.readers_) other.readers_->idle.clear();
+  return *this;
+}
+
+OFD_ZipPtr OFD_ZipArchive::Borrow() const {
+  {
+    std::lock_guard<std::mutex> lock(readers_->mutex);
+    if (!readers_->idle.empty()) {
+      OFD_ZipPtr zip = std::move(readers_->idle.back());
+      readers_->idle.pop_back();
+      return zip;
+    }
+  }
+  // The directory was checked when the archive opened; the same bytes give
+  // the same entries at the same indices.
+  zip_error_t zipError;
+  zip_error_init(&zipError);
+  OFD_ZipSourcePtr source(zip_source_buffer_create(data_, size_, 0, &zipError));
+  OFD_ZipPtr zip(source ? zip_open_from_source(source.get(), ZIP_RDONLY, &zipError) : nullptr);
+  int code = zip_error_code_zip(&zipError);
+  zip_error_fini(&zipError);
+  if (zip) source.release();  // the archive owns it now
+  if (!zip) ThrowIfOutOfMemory(code);
+  return zip;
+}
+
+void OFD_ZipArchive::GiveBack(OFD_ZipPtr zip) const {
+  std::lock_guard<std::mutex> lock(readers_->mutex);
+  try {
+    readers_->idle.push_back(std::move(zip));
+  } catch (const std::bad_alloc&) {
+    // One archive fewer to reuse; `zip` is released.
+  }
+}
 
 bool OFD_ZipArchive::Open(const unsigned char* data, std::size_t size, const Limits& limits,
                           std::string& error) {
@@ -100,7 +165,13 @@ bool OFD_ZipArchive::Open(const unsigned char* data, std::size_t size, const Lim
     indices.push_back(zip_uint64_t(i));
     sizes.push_back(stat.size);
   }
-  zip_ = std::move(zip);
+  // The archive that read the directory serves the first reader too.
+  if (!readers_) readers_.reset(new Readers);
+  readers_->idle.clear();
+  readers_->idle.push_back(std::move(zip));
+  open_ = true;
+  data_ = data;
+  size_ = size;
   names_ = std::move(names);
   indices_ = std::move(indices);
   sizes_ = std::move(sizes);
@@ -110,14 +181,31 @@ bool OFD_ZipArchive::Open(const unsigned char* data, std::size_t size, const Lim
 
 bool OFD_ZipArchive::Read(std::size_t index, std::vector<unsigned char>& out, std::string& error,
                           const ChunkCheck& check) const {
-  if (!zip_ || index >= names_.size()) {
+  if (!open_ || index >= names_.size()) {
     error = "no such entry";
     return false;
   }
+  OFD_ZipPtr zip = Borrow();
+  if (!zip) {
+    error = "a damaged ZIP archive";
+    return false;
+  }
+  // Given back on every path, an exception too; libzip's state of a failed
+  // read is cleared by the next zip_fopen_index.
+  struct Return {
+    const OFD_ZipArchive* archive;
+    OFD_ZipPtr& zip;
+    ~Return() { archive->GiveBack(std::move(zip)); }
+  } giveBack{this, zip};
+  return ReadWith(zip.get(), index, out, error, check);
+}
+
+bool OFD_ZipArchive::ReadWith(zip_t* zip, std::size_t index, std::vector<unsigned char>& out,
+                              std::string& error, const ChunkCheck& check) const {
   const std::string& name = names_[index];
-  OFD_ZipFilePtr file(zip_fopen_index(zip_.get(), indices_[index], 0));
+  OFD_ZipFilePtr file(zip_fopen_index(zip, indices_[index], 0));
   if (!file) {
-    int code = zip_error_code_zip(zip_get_error(zip_.get()));
+    int code = zip_error_code_zip(zip_get_error(zip));
     ThrowIfOutOfMemory(code);
     error = EntryReadError(name, code);
     return false;

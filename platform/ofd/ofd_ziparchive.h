@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -13,8 +15,16 @@
 // hostile package from exhausting memory. Failures come with one line that
 // names the cause ("too many entries (100000 > 20000)"); running out of
 // memory throws std::bad_alloc instead, as it is no fault of the data.
+// Entries may be read from any number of threads at once: a libzip archive
+// reads one entry at a time, so each concurrent reader borrows its own
+// archive over the same bytes.
 class OFD_ZipArchive {
  public:
+  OFD_ZipArchive();
+  ~OFD_ZipArchive();
+  OFD_ZipArchive(OFD_ZipArchive&& other) noexcept;
+  OFD_ZipArchive& operator=(OFD_ZipArchive&& other) noexcept;
+
   struct Limits {
     long long maxEntries;
     long long maxEntryBytes;
@@ -29,7 +39,7 @@ class OFD_ZipArchive {
   // whose directory is past the limits (entry count, declared sizes).
   bool Open(const unsigned char* data, std::size_t size, const Limits& limits,
             std::string& error);
-  bool IsOpen() const { return static_cast<bool>(zip_); }
+  bool IsOpen() const { return open_; }
 
   // File entries (folders left out), in directory order.
   const std::vector<std::string>& names() const { return names_; }
@@ -40,7 +50,17 @@ class OFD_ZipArchive {
             const ChunkCheck& check = ChunkCheck()) const;
 
  private:
-  OFD_ZipPtr zip_;
+  struct Readers;
+  // An archive for one read: an idle one, or a new one over the bytes.
+  OFD_ZipPtr Borrow() const;
+  void GiveBack(OFD_ZipPtr zip) const;
+  bool ReadWith(zip_t* zip, std::size_t index, std::vector<unsigned char>& out,
+                std::string& error, const ChunkCheck& check) const;
+
+  bool open_ = false;
+  const unsigned char* data_ = nullptr;
+  std::size_t size_ = 0;
+  std::unique_ptr<Readers> readers_;
   std::vector<std::string> names_;
   std::vector<zip_uint64_t> indices_;
   std::vector<zip_uint64_t> sizes_;

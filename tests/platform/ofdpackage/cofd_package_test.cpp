@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ofd_file.h"
@@ -231,6 +233,42 @@ TEST(OfdPackage, RefusesPackagesWithTooManyEntries) {
   EXPECT_NE(few.document(), nullptr);
   OfdFile many(PackageWithEntries(static_cast<int>(OFD_MAX_ENTRIES) + 1));
   EXPECT_NE(many.load_status(), 0);
+}
+
+// Parts of one package read from many threads at once, the same part and
+// different ones, each as one thread alone reads it; a part that is absent
+// among them stays absent.
+TEST(OfdPackage, PartsReadFromManyThreadsAtOnceAreWhole) {
+  auto file = OfdFile::Fixture("sealed-pages.ofd");
+  ASSERT_NE(file->document(), nullptr);
+  std::vector<std::string> parts = {"/Doc_0/Res/VarnelTest.ttf", "/Doc_0/Res/photo.png",
+                                    "/Doc_0/Signs/Sign_1/SignedValue.dat", "/OFD.xml",
+                                    "/Doc_0/Res/absent.png"};
+  for (int page = 0; page < 6; ++page) {
+    parts.push_back("/Doc_0/Pages/Page_" + std::to_string(page) + "/Content.xml");
+  }
+  std::vector<std::vector<unsigned char>> expected(parts.size());
+  std::vector<bool> found(parts.size());
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    found[i] = file->ReadPart(parts[i].c_str(), &expected[i]);
+  }
+  EXPECT_FALSE(found[4]);
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < 40; ++round) {
+        std::size_t i = static_cast<std::size_t>(t + round) % parts.size();
+        std::vector<unsigned char> bytes;
+        bool read = file->ReadPart(parts[i].c_str(), &bytes);
+        if (read != found[i] || bytes != (read ? expected[i] : std::vector<unsigned char>())) {
+          ++wrong;
+        }
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace
