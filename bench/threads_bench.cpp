@@ -1,0 +1,156 @@
+// Every page of one loaded, signed document drawn on 1, 2, 4 and 8 threads
+// through one Varnel, beside a pure-compute control split the same way: the
+// control shows what the machine gives at that thread count, so the ratio of
+// the two speed-ups is the cost of whatever the renders share. Run with
+// --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true on a
+// shared machine.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ofd_file.h"
+#include "platform/cca_font.h"
+#include "platform/cofd_annotationseal.h"
+#include "platform/cofd_render.h"
+#include "platform/ica_device.h"
+#include "seal_data_plugin.h"
+#include "varnel/varnel.h"
+
+namespace {
+
+constexpr int kDpi = 150;
+// Jobs per iteration: enough that eight threads stay busy to the end.
+constexpr int kRoundsPerIteration = 8;
+
+std::string SourcePath(const std::string& relative) {
+  const char* env = std::getenv("VARNEL_SOURCE_DIR");
+  return std::string(env && *env ? env : VARNEL_DEFAULT_SOURCE_DIR) + "/" + relative;
+}
+
+// `jobs` calls of `work(job)` spread over `threads` threads.
+template <typename Work>
+void RunJobs(int threads, int jobs, const Work& work) {
+  std::atomic<int> next{0};
+  auto loop = [&] {
+    for (int job = next++; job < jobs; job = next++) work(job);
+  };
+  std::vector<std::thread> pool;
+  for (int t = 1; t < threads; ++t) pool.emplace_back(loop);
+  loop();
+  for (std::thread& thread : pool) thread.join();
+}
+
+class SignedDocument {
+ public:
+  explicit SignedDocument(const std::string& path) {
+    CCA_Context::Create();
+    varnel::SetDeviceCreator(CA_CreateRasterDevice, nullptr);
+    std::string error;
+    if (file_.Open(path, error)) document_ = file_.LoadDocument(0);
+    if (document_) seals_.reset(new varnel::Varnel(document_.get()));
+  }
+  ~SignedDocument() {
+    seals_.reset();
+    document_.reset();
+  }
+  int pages() const { return document_ ? document_->GetPageCount() : 0; }
+
+  // One page as a viewer draws it: contents, then every seal; or the seals
+  // alone, the part that goes through the shared Varnel.
+  bool Render(int index, bool contents) {
+    std::unique_ptr<COFD_Page> page(document_->LoadPage(index, 1));
+    if (!page || (contents && page->ParseContents() == 0)) return false;
+    const int width = static_cast<int>(std::ceil(page->GetWidth() * kDpi / 25.4));
+    const int height = static_cast<int>(std::ceil(page->GetHeight() * kDpi / 25.4));
+    std::unique_ptr<ICA_Device> device(
+        CA_CreateRasterDevice(width, height, CA_DIB_ARGB32, 0xFFFFFFFFu, nullptr));
+    if (!device) return false;
+    CCA_Matrix matrix = page->GetDisplayMatrix(0, 0, width, height, 0);
+    if (contents) {
+      COFD_RenderContext context(0);
+      context.AppendPage(page.get(), &matrix, 1);
+      OFD_ClipPageArea(device.get(), page.get(), &matrix);
+      COFD_ProgressiveRender renderer(page.get(), CA_CreateRasterDevice, nullptr, 0, 0, 0);
+      if (renderer.StartRender(&context, device.get()) == 0) return false;
+      while (renderer.Continue() != 0) {
+      }
+    }
+    varnel::RenderSealParam::ImageParam image = {};
+    varnel::RenderSealParam param{&image, nullptr};
+    for (int i = 0; i < page->GetSealAnnotationCount(); ++i) {
+      seals_->RenderSignature(page.get(), &plugin_, nullptr, page->GetSealAnnotation(i), param,
+                              device.get(), matrix);
+    }
+    std::unique_ptr<CCA_Dib> bitmap(device->TakeBitmap());
+    benchmark::DoNotOptimize(bitmap.get());
+    return bitmap != nullptr;
+  }
+
+ private:
+  cli::OfdFile file_;
+  std::unique_ptr<COFD_Document> document_;
+  std::unique_ptr<varnel::Varnel> seals_;
+  cli::SealDataPlugin plugin_;
+};
+
+void RenderOnThreads(benchmark::State& state, bool contents) {
+  SignedDocument document(SourcePath("tests/fixtures/ofd/sealed-pages.ofd"));
+  const int pages = document.pages();
+  if (pages == 0) {
+    state.SkipWithError("the document did not load");
+    return;
+  }
+  const int threads = static_cast<int>(state.range(0));
+  const int jobs = pages * kRoundsPerIteration;
+  std::atomic<int> failures{0};
+  for (auto _ : state) {
+    RunJobs(threads, jobs, [&](int job) {
+      if (!document.Render(job % pages, contents)) ++failures;
+    });
+  }
+  if (failures) state.SkipWithError("a page did not render");
+  state.SetItemsProcessed(state.iterations() * jobs);
+}
+
+void BM_SignedPagesOnThreads(benchmark::State& state) { RenderOnThreads(state, true); }
+BENCHMARK(BM_SignedPagesOnThreads)
+    ->Arg(1)->Arg(2)->Arg(4)->Arg(8)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_SealLayerOnThreads(benchmark::State& state) { RenderOnThreads(state, false); }
+BENCHMARK(BM_SealLayerOnThreads)
+    ->Arg(1)->Arg(2)->Arg(4)->Arg(8)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The control: arithmetic in registers only, in jobs of about one page
+// render each, so that nothing but the cores is shared.
+double Compute(int job) {
+  double x = 1.0 + job * 1e-9;
+  for (int i = 0; i < 6000000; ++i) x = x * 1.0000001 + 1e-9;
+  return x;
+}
+
+void BM_PureComputeOnThreads(benchmark::State& state) {
+  const int threads = static_cast<int>(state.range(0));
+  const int jobs = 6 * kRoundsPerIteration;
+  for (auto _ : state) {
+    RunJobs(threads, jobs, [](int job) { benchmark::DoNotOptimize(Compute(job)); });
+  }
+  state.SetItemsProcessed(state.iterations() * jobs);
+}
+BENCHMARK(BM_PureComputeOnThreads)
+    ->Arg(1)->Arg(2)->Arg(4)->Arg(8)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
