@@ -132,7 +132,8 @@ std::unique_ptr<CCA_Font::Impl> CCA_Font::Impl::Variant(const CA_FontStyle& styl
 namespace {
 
 // Looks `key` up in `map` under a shared lock; on a miss computes it with
-// no lock of the memo held and keeps it while the memo has room.
+// no lock of the memo held and keeps it while the memo has room, unless the
+// load says it failed.
 template <typename Value, typename Load>
 Value Remember(CA_GlyphMemo& memo, std::unordered_map<unsigned int, Value>& map,
                unsigned int key, Load load, std::size_t (*cost)(const Value&)) {
@@ -141,7 +142,9 @@ Value Remember(CA_GlyphMemo& memo, std::unordered_map<unsigned int, Value>& map,
     auto hit = map.find(key);
     if (hit != map.end()) return hit->second;
   }
-  Value value = load();
+  bool keep = true;
+  Value value = load(keep);
+  if (!keep) return value;
   const std::size_t bytes = cost(value) + 48;  // the node, roughly
   std::unique_lock<std::shared_mutex> write(memo.mutex);
   if (memo.bytes + bytes <= CA_GlyphMemo::kMaxBytes && map.emplace(key, value).second) {
@@ -161,21 +164,21 @@ std::size_t OutlineBytes(const std::shared_ptr<const CA_FontOutline>& outline) {
 }  // namespace
 
 unsigned int CCA_Font::Impl::GlyphIndex(unsigned int code) {
-  return Remember(memo_, memo_.indexOf, code, [this, code] { return LoadGlyphIndex(code); },
+  return Remember(memo_, memo_.indexOf, code, [this, code](bool& keep) { return LoadGlyphIndex(code, keep); },
                   NoExtra);
 }
 
 int CCA_Font::Impl::Advance(unsigned int glyph) {
-  return Remember(memo_, memo_.advanceOf, glyph, [this, glyph] { return LoadAdvance(glyph); },
+  return Remember(memo_, memo_.advanceOf, glyph, [this, glyph](bool& keep) { return LoadAdvance(glyph, keep); },
                   NoExtraInt);
 }
 
 std::shared_ptr<const CA_FontOutline> CCA_Font::Impl::Outline(unsigned int glyph) {
-  return Remember(memo_, memo_.outlineOf, glyph, [this, glyph] { return LoadOutline(glyph); },
+  return Remember(memo_, memo_.outlineOf, glyph, [this, glyph](bool& keep) { return LoadOutline(glyph, keep); },
                   OutlineBytes);
 }
 
-unsigned int CCA_Font::Impl::LoadGlyphIndex(unsigned int code) {
+unsigned int CCA_Font::Impl::LoadGlyphIndex(unsigned int code, bool& /*keep*/) {
   if (style_.glyphIndexed) {
     std::lock_guard<std::mutex> lock(core_->mutex);
     return IsValidGlyph(face(), code) ? code : 0;
@@ -187,12 +190,15 @@ unsigned int CCA_Font::Impl::LoadGlyphIndex(unsigned int code) {
   return FT_Get_Char_Index(face(), code);
 }
 
-int CCA_Font::Impl::LoadAdvance(unsigned int glyph) {
+int CCA_Font::Impl::LoadAdvance(unsigned int glyph, bool& keep) {
   std::lock_guard<std::mutex> lock(core_->mutex);
   FT_Face ft = face();
   if (!IsValidGlyph(ft, glyph)) return 0;
   FT_Fixed advance = 0;
-  if (FT_Get_Advance(ft, glyph, FT_LOAD_NO_SCALE, &advance) != 0) return 0;
+  if (FT_Get_Advance(ft, glyph, FT_LOAD_NO_SCALE, &advance) != 0) {
+    keep = false;
+    return 0;
+  }
   return ToThousandths(advance, ft->units_per_EM);
 }
 
@@ -208,14 +214,17 @@ int CCA_Font::Impl::Height(unsigned int glyph) {
   return ToThousandths(box.yMax, ft->units_per_EM);
 }
 
-std::shared_ptr<const CA_FontOutline> CCA_Font::Impl::LoadOutline(unsigned int glyph) {
+std::shared_ptr<const CA_FontOutline> CCA_Font::Impl::LoadOutline(unsigned int glyph, bool& keep) {
   // Collected apart first, so that a glyph FreeType cannot walk to the end
   // adds nothing at all.
   auto collected = std::make_shared<CA_FontOutline>();
   std::lock_guard<std::mutex> lock(core_->mutex);
   FT_Face ft = face();
   if (!FT_IS_SCALABLE(ft) || ft->units_per_EM == 0 || !IsValidGlyph(ft, glyph)) return nullptr;
-  if (FT_Load_Glyph(ft, glyph, kOutlineLoad) != 0) return nullptr;
+  if (FT_Load_Glyph(ft, glyph, kOutlineLoad) != 0) {
+    keep = false;
+    return nullptr;
+  }
   FT_GlyphSlot slot = ft->glyph;
   if (slot->format != FT_GLYPH_FORMAT_OUTLINE || slot->outline.n_contours <= 0) return nullptr;
   // The slot is this face's scratch space: changing its outline in place
@@ -223,7 +232,10 @@ std::shared_ptr<const CA_FontOutline> CCA_Font::Impl::LoadOutline(unsigned int g
   FT_Outline* outline = &slot->outline;
   if (style_.embolden) {
     const FT_Pos strength = ft->units_per_EM / 24;
-    if (FT_Outline_EmboldenXY(outline, strength, strength) != 0) return nullptr;
+    if (FT_Outline_EmboldenXY(outline, strength, strength) != 0) {
+      keep = false;
+      return nullptr;
+    }
     // FreeType widens to the right; the advance stays as the document
     // placed it, so the stem is kept centred where the regular one stood.
     FT_Outline_Translate(outline, -strength / 2, 0);
@@ -238,7 +250,10 @@ std::shared_ptr<const CA_FontOutline> CCA_Font::Impl::LoadOutline(unsigned int g
   funcs.line_to = LineTo;
   funcs.conic_to = ConicTo;
   funcs.cubic_to = CubicTo;
-  if (FT_Outline_Decompose(outline, &funcs, &sink) != 0) return nullptr;
+  if (FT_Outline_Decompose(outline, &funcs, &sink) != 0) {
+    keep = false;
+    return nullptr;
+  }
   collected->evenOdd = (outline->flags & FT_OUTLINE_EVEN_ODD_FILL) != 0;
   collected->unitsPerEm = ft->units_per_EM;
   return collected;

@@ -91,9 +91,11 @@ struct __attribute__((visibility("hidden"))) CCA_Font::Impl : public CCA_Object 
  private:
   Impl() = default;
   static std::unique_ptr<Impl> Finish(std::unique_ptr<Impl> impl, CA_FTFacePtr face);
-  unsigned int LoadGlyphIndex(unsigned int code);
-  int LoadAdvance(unsigned int glyph);
-  std::shared_ptr<const CA_FontOutline> LoadOutline(unsigned int glyph);
+  // `keep` is cleared when FreeType failed (out of memory, a broken
+  // glyph): that answer is not the face's and must be asked again.
+  unsigned int LoadGlyphIndex(unsigned int code, bool& keep);
+  int LoadAdvance(unsigned int glyph, bool& keep);
+  std::shared_ptr<const CA_FontOutline> LoadOutline(unsigned int glyph, bool& keep);
 
   std::shared_ptr<CA_FontFaceCore> core_;
   CA_FontStyle style_;
