@@ -87,7 +87,9 @@ DerError ReadElement(const unsigned char* at, const unsigned char* end, int dept
 }  // namespace
 
 DerReader::DerReader(Bytes buffer)
-    : at_(buffer.data), end_(buffer.data + buffer.size), depth_(0),
+    : at_(buffer.data),
+      end_(buffer.data + buffer.size),
+      depth_(0),
       error_(buffer.data || buffer.size == 0 ? DerError::kNone : DerError::kTruncated) {}
 
 DerReader::DerReader(const unsigned char* at, const unsigned char* end, int depth, DerError error)
@@ -98,8 +100,7 @@ DerReader DerReader::Children(const DerElement& parent) {
     return DerReader(nullptr, nullptr, 0, DerError::kTruncated);
   }
   if (parent.depth >= kDerMaxDepth) return DerReader(nullptr, nullptr, 0, DerError::kTooDeep);
-  return DerReader(parent.content.begin(), parent.content.end(), parent.depth + 1,
-                   DerError::kNone);
+  return DerReader(parent.content.begin(), parent.content.end(), parent.depth + 1, DerError::kNone);
 }
 
 DerReader DerReader::Wrapped(Bytes content, int parentDepth) {

@@ -55,8 +55,8 @@ std::int64_t DerTime::ToUnixSeconds() const {
 
 std::string DerTime::ToIso8601() const {
   char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", year, month, day, hour,
-                minute, second);
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", year, month, day, hour, minute,
+                second);
   return text;
 }
 

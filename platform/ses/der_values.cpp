@@ -128,10 +128,8 @@ bool DerToText(const DerElement& element, std::string& text) {
     case 26:  // VisibleString
       text = element.content.ToString();
       return true;
-    case der_tag::kBmpString:
-      return BmpToUtf8(element.content, text);
-    default:
-      return false;
+    case der_tag::kBmpString: return BmpToUtf8(element.content, text);
+    default: return false;
   }
 }
 

@@ -66,9 +66,7 @@ SesObject ParseSesObject(Bytes buffer) {
     case Shape::kPkcs7:
       if (ParsePkcs7SignedData(top, object.pkcs7, object.reason)) object.kind = SesKind::kPkcs7;
       break;
-    case Shape::kOther:
-      object.reason = "neither a seal, a signed value nor signedData";
-      break;
+    case Shape::kOther: object.reason = "neither a seal, a signed value nor signedData"; break;
   }
   if (object.kind != SesKind::kUnknown) object.reason.clear();
   return object;

@@ -36,8 +36,8 @@ Der Ctx(int number, const std::vector<Der>& children) {
 Der Int(std::int64_t value) {
   Der bytes;
   for (int i = 7; i >= 0; --i) bytes.push_back(static_cast<unsigned char>(value >> (i * 8)));
-  while (bytes.size() > 1 && ((bytes[0] == 0 && !(bytes[1] & 0x80)) ||
-                              (bytes[0] == 0xFF && (bytes[1] & 0x80)))) {
+  while (bytes.size() > 1 &&
+         ((bytes[0] == 0 && !(bytes[1] & 0x80)) || (bytes[0] == 0xFF && (bytes[1] & 0x80)))) {
     bytes.erase(bytes.begin());
   }
   return Tlv(0x02, bytes);

@@ -1,8 +1,9 @@
 // The DER reader on well-formed and hostile headers, depth and values.
+#include "ses/der.h"
+
 #include <gtest/gtest.h>
 
 #include "der_build.h"
-#include "ses/der.h"
 
 namespace {
 
@@ -26,7 +27,8 @@ TEST(DerReader, MalformedHeadersAreRefusedWithTheirReason) {
       {"reserved length form", {0x04, 0xFF, 0}, DerError::kBadLength},
       {"nine length bytes", {0x04, 0x89, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0}, DerError::kBadLength},
       {"length bytes missing", {0x04, 0x82, 0x01}, DerError::kTruncated},
-      {"huge length", {0x04, 0x88, 0x7F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+      {"huge length",
+       {0x04, 0x88, 0x7F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
        DerError::kTruncated},
       {"high tag unfinished", {0x1F, 0x81}, DerError::kTruncated},
       {"high tag with leading 0x80", {0x1F, 0x80, 0x01, 0x00}, DerError::kBadTag},

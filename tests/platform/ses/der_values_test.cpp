@@ -63,8 +63,8 @@ TEST(DerValues, UnsignedMagnitudesIgnoreTheSignBit) {
 }
 
 TEST(DerValues, ObjectIdentifiers) {
-  for (const char* dotted : {"1.2.156.10197.1.501", "1.2.156.10197.1.401.2", "2.5.4.3",
-                             "2.999.1", "0.9.2342.19200300.100.1.1", "1.2.840.113549.1.9.4"}) {
+  for (const char* dotted : {"1.2.156.10197.1.501", "1.2.156.10197.1.401.2", "2.5.4.3", "2.999.1",
+                             "0.9.2342.19200300.100.1.1", "1.2.840.113549.1.9.4"}) {
     std::string text;
     EXPECT_TRUE(ses::DerToOid(Read(dertest::Oid(dotted)), text)) << dotted;
     EXPECT_EQ(text, dotted);
@@ -75,8 +75,8 @@ TEST(DerValues, ObjectIdentifiers) {
   } bad[] = {{"empty", {0x06, 0x00}},
              {"unfinished arc", {0x06, 0x02, 0x2A, 0x86}},
              {"non-minimal arc", {0x06, 0x03, 0x2A, 0x80, 0x01}},
-             {"arc beyond 64 bits", {0x06, 0x0B, 0x2A, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-                                     0xFF, 0xFF, 0x7F}}};
+             {"arc beyond 64 bits",
+              {0x06, 0x0B, 0x2A, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}}};
   for (const Bad& b : bad) {
     std::string text = "kept";
     EXPECT_FALSE(ses::DerToOid(Read(b.bytes), text)) << b.what;

@@ -1,9 +1,10 @@
 // Seals, signed values and signedData built field by field, and what is
 // not one of them.
+#include "ses/ses_model.h"
+
 #include <gtest/gtest.h>
 
 #include "der_build.h"
-#include "ses/ses_model.h"
 #include "test_seals.h"
 
 namespace {
@@ -135,7 +136,8 @@ TEST(SesSignature, BothLayoutsExposeTheirFields) {
     // The spans lie in the caller's buffer.
     EXPECT_GE(signature.dataHash.data, der.data());
     EXPECT_LE(signature.dataHash.end(), der.data() + der.size());
-    EXPECT_TRUE(Contains(signature.toSign.whole.ToVector(), signature.seal.element.whole.ToVector()));
+    EXPECT_TRUE(
+        Contains(signature.toSign.whole.ToVector(), signature.seal.element.whole.ToVector()));
   }
 }
 
@@ -217,9 +219,9 @@ TEST(SesObject, AnythingElseIsUnknownWithAReason) {
        dertest::Ctx(0, {dertest::Seq({dertest::Int(1), dertest::Set({}),
                                       dertest::Seq({dertest::Oid("1.2.156.10197.6.1.4.2.1")}),
                                       dertest::Set({})})})});
-  Der extraField = dertest::Seq({dertest::SealInfo(sealSpec), dertest::Octets(std::string("c")),
-                                 dertest::Oid("1.2.3"), dertest::Bits(std::string("s")),
-                                 dertest::Int(7)});
+  Der extraField =
+      dertest::Seq({dertest::SealInfo(sealSpec), dertest::Octets(std::string("c")),
+                    dertest::Oid("1.2.3"), dertest::Bits(std::string("s")), dertest::Int(7)});
   struct Case {
     const char* what;
     Der bytes;

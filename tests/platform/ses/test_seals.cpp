@@ -30,8 +30,7 @@ Der SealInfo(const SealSpec& spec) {
       Seq({Ia5("ES"), Int(spec.version), Ia5("VID")}),
       Ia5(spec.esID),
       Seq(property),
-      Seq({Ia5(spec.pictureType), Octets(spec.pictureData), Int(spec.widthMm),
-           Int(spec.heightMm)}),
+      Seq({Ia5(spec.pictureType), Octets(spec.pictureData), Int(spec.widthMm), Int(spec.heightMm)}),
   };
   if (spec.extDatas != ExtDatas::kAbsent) info.push_back(ExtList(spec.extDatas));
   return Seq(info);

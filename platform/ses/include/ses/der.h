@@ -38,12 +38,12 @@ constexpr int kDerMaxDepth = 32;
 
 enum class DerError {
   kNone,
-  kTruncated,          // a header or content runs past its enclosing element
-  kIndefiniteLength,   // 0x80: BER only
-  kBadLength,          // reserved length form, or more than 8 length bytes
-  kBadTag,             // high tag number that does not fit 28 bits
-  kTooDeep,            // nesting beyond kDerMaxDepth
-  kTrailingData,       // bytes after the single element a caller expected
+  kTruncated,         // a header or content runs past its enclosing element
+  kIndefiniteLength,  // 0x80: BER only
+  kBadLength,         // reserved length form, or more than 8 length bytes
+  kBadTag,            // high tag number that does not fit 28 bits
+  kTooDeep,           // nesting beyond kDerMaxDepth
+  kTrailingData,      // bytes after the single element a caller expected
 };
 
 SES_EXPORT const char* DerErrorText(DerError error);
@@ -158,8 +158,7 @@ SES_EXPORT bool DerToBool(const DerElement& element, bool& value);
 SES_EXPORT bool DerToOid(const DerElement& element, std::string& dotted);
 // BIT STRING: its bits after the unused-bits octet, which must be 0..7 (0
 // when the string is empty).
-SES_EXPORT bool DerToBitString(const DerElement& element, Bytes& bits,
-                               int* unusedBits = nullptr);
+SES_EXPORT bool DerToBitString(const DerElement& element, Bytes& bits, int* unusedBits = nullptr);
 // Primitive OCTET STRING content.
 SES_EXPORT bool DerToOctets(const DerElement& element, Bytes& octets);
 // IA5String, PrintableString, UTF8String, VisibleString, NumericString or

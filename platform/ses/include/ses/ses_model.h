@@ -154,11 +154,11 @@ struct Pkcs7SignerInfo {
   DerElement signedAttrs;  // the [0] IMPLICIT SET OF Attribute as stored
   std::vector<Pkcs7Attribute> attributes;
   bool hasMessageDigest = false;
-  Bytes messageDigest;  // the messageDigest attribute's OCTET STRING
+  Bytes messageDigest;     // the messageDigest attribute's OCTET STRING
   DerElement signingTime;  // the signingTime attribute's value, when present
   DerElement signatureAlgorithmElement;
   std::string signatureAlgorithm;  // dotted
-  Bytes signature;  // encryptedDigest OCTET STRING content
+  Bytes signature;                 // encryptedDigest OCTET STRING content
 };
 
 // ContentInfo {contentType, [0] EXPLICIT SignedData}.
