@@ -22,12 +22,13 @@ while IFS= read -r line; do
   esac
 done < <(grep -rnE '#include\s*"' src include 2>/dev/null)
 
-# The CLI sees only the public header and the platform's host-facing headers.
+# The CLI sees only the public header and the platform's host-facing headers
+# (the contract, and the SES model's include/ folder).
 while IFS= read -r line; do
   file=${line%%:*}
   inc=$(sed -E 's/.*#include\s*"([^"]+)".*/\1/' <<<"$line")
   case "$inc" in
-    varnel/*|platform/*) ;;
+    varnel/*|platform/*|ses/*) ;;
     *) [ -e "$(dirname "$file")/$inc" ] || fail "$file includes \"$inc\"" ;;
   esac
 done < <(grep -rnE '#include\s*"' tools 2>/dev/null)

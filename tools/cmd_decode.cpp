@@ -7,6 +7,7 @@
 #include "cli_args.h"
 #include "file_io.h"
 #include "seal_input.h"
+#include "seal_structure.h"
 #include "varnel/varnel.h"
 
 namespace cli {
@@ -28,7 +29,8 @@ const CommandSpec& DecodeCommand() {
       "INPUT -o OUT.png [--dpi N | --size WxH]",
       "decoded seal data only, no effects or text",
       "Decodes seal data: a raster picture at its own size, or an OFD seal package\n"
-      "rendered at N dots per inch from its page size (default 300) or at W x H pixels.\n",
+      "rendered at N dots per inch from its page size (default 300) or at W x H pixels.\n"
+      "A seal file or signed value (either layout) gives its seal's picture.\n",
       {{"Options",
         {{"o", "OUT.png", "the picture, as PNG (- for standard output)"},
          {"dpi", "N", "resolution of an OFD seal, 1 to 10000 (default 300)"},
@@ -63,7 +65,9 @@ int RunDecode(const std::vector<std::string>& words) {
 
   const std::string& input = args.Positionals()[0];
   std::vector<unsigned char> data;
-  if (!ReadSealData(input, data, error)) return Fail(name, kExitFailed, error);
+  if (!ReadSealData(input, data, error) || !TakeSealPicture(input, data, error)) {
+    return Fail(name, kExitFailed, error);
+  }
   bool isOfd = false;
   std::unique_ptr<CCA_Dib> picture(varnel::ParseSealImage(
       data.data(), static_cast<unsigned int>(data.size()), width, height, dpi, isOfd));

@@ -8,6 +8,7 @@
 #include "file_io.h"
 #include "json_writer.h"
 #include "ofd_file.h"
+#include "seal_info.h"
 #include "platform/cca_dib.h"
 #include "platform/cofd_annotationseal.h"
 #include "platform/cofd_package.h"
@@ -165,9 +166,11 @@ const CommandSpec& InfoCommand() {
   static const CommandSpec spec = {
       "info",
       "FILE [--json]",
-      "what a file is: picture, seal package or document",
-      "Tells what FILE is: a raster picture with its format and size, or an OFD\n"
-      "package with its documents, pages, page sizes (mm) and seal annotations.\n",
+      "what a file is: picture, seal package, seal file or document",
+      "Tells what FILE is: a raster picture with its format and size, an OFD\n"
+      "package with its documents, pages, page sizes (mm) and seal annotations, or\n"
+      "a seal file or signed value (either layout) with its seal's layout, version,\n"
+      "esID, name, picture kind and size, maker and validity.\n",
       {{"Options", {{"json", "", "print JSON instead of text"}}}},
       "JSON is UTF-8: bytes of names that are not UTF-8 come out as U+FFFD.\n"};
   return spec;
@@ -188,7 +191,9 @@ int RunInfo(const std::vector<std::string>& words) {
     case Kind::kOfd: return DescribeOfd(path, args.Has("json"));
     default: break;
   }
-  return Fail(name, kExitFailed, path + " is neither a raster picture nor an OFD package");
+  if (DescribeSealStructure(path, bytes, args.Has("json"))) return kExitOk;
+  return Fail(name, kExitFailed,
+              path + " is neither a raster picture, an OFD package nor a seal structure");
 }
 
 }  // namespace cli

@@ -9,10 +9,10 @@
 #include "cli_args.h"
 #include "file_io.h"
 #include "ofd_file.h"
+#include "platform/crf_referenceoesplugin.h"
 #include "platform/cofd_annotationseal.h"
 #include "platform/cofd_render.h"
 #include "platform/ica_device.h"
-#include "seal_data_plugin.h"
 #include "signature_reports.h"
 #include "text_options.h"
 #include "varnel/varnel.h"
@@ -155,7 +155,7 @@ int RunPage(const std::vector<std::string>& words) {
     image.crossOut = args.Has("cross-out") ? 1 : 0;
     image.colorMode = args.Has("gray") ? 1 : args.Has("black") ? 2 : 0;
     varnel::RenderSealParam param{&image, args.Has("text") ? &text : nullptr};
-    SealDataPlugin plugin;
+    CRF_ReferenceOESPlugin plugin;
     varnel::Varnel seals(document.get());
     const std::set<std::string> notValid =
         args.Has("verify") ? SignedValuesNotValid(document.get()) : std::set<std::string>();

@@ -8,6 +8,7 @@
 #include "file_io.h"
 #include "platform/cca_font.h"
 #include "seal_input.h"
+#include "seal_structure.h"
 #include "text_options.h"
 #include "varnel/varnel.h"
 
@@ -27,7 +28,8 @@ const CommandSpec& SealCommand() {
       "seal",
       "INPUT -o OUT.png [effects] [stamp text]",
       "finished seal picture: effects and stamp text",
-      "Decodes seal data (an OFD seal at 300 dpi), applies the effects in the order\n"
+      "Decodes seal data (a picture, an OFD seal at 300 dpi, or the picture of a seal\n"
+      "file or signed value of either layout), applies the effects in the order\n"
       "cross-out, colour, blur, and draws the stamp text over it when --text is given.\n",
       {{"Output",
         {{"o", "OUT.png", "the picture, as PNG (- for standard output)"}}},
@@ -69,7 +71,9 @@ int RunSeal(const std::vector<std::string>& words) {
 
   const std::string& input = args.Positionals()[0];
   std::vector<unsigned char> data;
-  if (!ReadSealData(input, data, error)) return Fail(name, kExitFailed, error);
+  if (!ReadSealData(input, data, error) || !TakeSealPicture(input, data, error)) {
+    return Fail(name, kExitFailed, error);
+  }
 
   varnel::RenderSealParam param;
   param.imageParam = &image;

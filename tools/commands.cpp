@@ -8,6 +8,7 @@ const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
       {SealCommand, RunSeal}, {DecodeCommand, RunDecode}, {PageCommand, RunPage},
       {InfoCommand, RunInfo}, {RectsCommand, RunRects},   {VerifyCommand, RunVerify},
+      {DigestCommand, RunDigest},
   };
   return commands;
 }
@@ -35,8 +36,9 @@ std::string MainHelp() {
   }
   text +=
       "\n"
-      "Seal data (INPUT) is a PNG, JPEG, GIF, BMP, TIFF or JBIG2 picture, or an\n"
-      "OFD seal package. A FILE or INPUT of '-' is standard input; -o - writes\n"
+      "Seal data (INPUT) is a PNG, JPEG, GIF, BMP, TIFF or JBIG2 picture, an OFD\n"
+      "seal package, or a seal file or signed value (2014 or 2020 layout) whose\n"
+      "seal picture is one of these. A FILE or INPUT of '-' is standard input; -o - writes\n"
       "standard output. Pictures are written as PNG: OUT must end in .png.\n"
       "'varnel COMMAND --help' tells more.\n"
       "\n"

@@ -22,12 +22,14 @@ int RunPage(const std::vector<std::string>& words);
 int RunInfo(const std::vector<std::string>& words);
 int RunRects(const std::vector<std::string>& words);
 int RunVerify(const std::vector<std::string>& words);
+int RunDigest(const std::vector<std::string>& words);
 const CommandSpec& SealCommand();
 const CommandSpec& DecodeCommand();
 const CommandSpec& PageCommand();
 const CommandSpec& InfoCommand();
 const CommandSpec& RectsCommand();
 const CommandSpec& VerifyCommand();
+const CommandSpec& DigestCommand();
 
 // A new command: its Run and spec above, one line in Commands() (commands.cpp).
 struct Command {

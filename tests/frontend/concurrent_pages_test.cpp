@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "frontend/platform_scope.h"
+#include "platform/crf_referenceoesplugin.h"
 #include "ofd_file.h"
 #include "platform/cofd_annotationseal.h"
 #include "platform/cofd_multimedia.h"
 #include "platform/cofd_render.h"
-#include "seal_data_plugin.h"
 
 namespace {
 
@@ -178,7 +178,7 @@ class ConcurrentPagesTest : public testsupport::PlatformTest,
 
   std::unique_ptr<cli::OfdFile> file_;
   std::unique_ptr<COFD_Document> document_;
-  cli::SealDataPlugin plugin_;
+  CRF_ReferenceOESPlugin plugin_;
   varnel::RenderSealParam::TextParam text_ = {};
 };
 

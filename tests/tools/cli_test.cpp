@@ -514,4 +514,135 @@ TEST_F(CliTest, InfoListsTheSignaturesOfADocument) {
       << json.out;
 }
 
+// Seal files and signed values of both layouts, through the reference
+// seal plug-in.
+TEST_F(CliTest, SealStructuresGiveTheirPicturesInBothLayouts) {
+  for (const char* kind : {"png", "gif", "bmp", "jpg", "tif", "ofd"}) {
+    std::string out2014 = Path(std::string("2014-") + kind + ".png");
+    std::string out2020 = Path(std::string("2020-") + kind + ".png");
+    for (const char* command : {"seal", "decode"}) {
+      Result a = Run({command, Fixture(std::string("sign/seal-2014-") + kind + ".esl"), "-o",
+                      out2014});
+      Result b = Run({command, Fixture(std::string("sign/seal-2020-") + kind + ".esl"), "-o",
+                      out2020});
+      ASSERT_EQ(a.code, 0) << command << " " << kind << ": " << a.err;
+      ASSERT_EQ(b.code, 0) << command << " " << kind << ": " << b.err;
+      // The two layouts carry the same picture: the same output, byte for byte.
+      EXPECT_EQ(Slurp(out2014), Slurp(out2020)) << command << " " << kind;
+      EXPECT_NE(InfoOf(out2014).find("\"format\":\"PNG\""), std::string::npos);
+    }
+  }
+  std::string fromValue = Path("value.png");
+  std::string fromSeal = Path("seal.png");
+  ASSERT_EQ(Run({"decode", Fixture("sign/signed-value-2020.dat"), "-o", fromValue}).code, 0);
+  ASSERT_EQ(Run({"decode", Fixture("sign/seal-2020-png.esl"), "-o", fromSeal}).code, 0);
+  EXPECT_FALSE(Slurp(fromValue).empty());
+  ASSERT_EQ(Run({"seal", Fixture("sign/signed-value-2014.dat"), "-o", fromValue}).code, 0);
+}
+
+TEST_F(CliTest, SealStructuresWithoutAPictureFailWithAReason) {
+  struct Case {
+    std::string input;
+    const char* message;
+  } cases[] = {
+      {Fixture("sign/signed-value-pkcs7.dat"), "PKCS#7 signature: it holds no seal picture"},
+      {Fixture("seal/unknown.bin"), "neither a raster picture nor an OFD seal package"},
+  };
+  for (const Case& c : cases) {
+    for (const char* command : {"seal", "decode"}) {
+      Result result = Run({command, c.input, "-o", Path("x.png")});
+      EXPECT_EQ(result.code, 1) << command << " " << c.input;
+      EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+      EXPECT_EQ(Entries().size(), 0u);
+    }
+  }
+}
+
+TEST_F(CliTest, PublishedSealFilesGiveTheirPictures) {
+  std::string folder = testsupport::SamplesPath("seals");
+  if (folder.empty()) GTEST_SKIP() << "no samples folder";
+  struct Case {
+    const char* file;
+    const char* size;
+  } cases[] = {{"UserV1.esl", "\"width\":400,\"height\":400"},
+               {"UserV4.esl", "\"width\":400,\"height\":400"},
+               {"SignedValueV4.dat", "\"width\":400,\"height\":400"},
+               {"koal-Seal.esl", "\"width\":250,\"height\":250"},
+               {"oval-invoice-seal.ofd", "\"width\":354,\"height\":236"}};
+  for (const Case& c : cases) {
+    std::string out = Path("x.png");
+    Result result = Run({"seal", folder + "/" + c.file, "-o", out});
+    ASSERT_EQ(result.code, 0) << c.file << ": " << result.err;
+    EXPECT_NE(InfoOf(out).find(c.size), std::string::npos) << c.file << ": " << InfoOf(out);
+  }
+}
+
+TEST_F(CliTest, InfoTellsASealsFacts) {
+  Result text2014 = Run({"info", Fixture("sign/seal-2014-gif.esl")});
+  ASSERT_EQ(text2014.code, 0) << text2014.err;
+  for (const char* line : {": seal file", "layout 2014, header version 2", "esID VT2014000001",
+                           "name \"varnel test seal 2014\"",
+                           "picture GIF, 40 x 40 mm (labelled \"gif\""}) {
+    EXPECT_NE(text2014.out.find(line), std::string::npos) << line << "\n" << text2014.out;
+  }
+  Result lying = Run({"info", Fixture("sign/seal-2020-gif-labelled-bmp.esl"), "--json"});
+  ASSERT_EQ(lying.code, 0);
+  EXPECT_NE(lying.out.find("\"pictureType\":\"GIF\",\"pictureLabel\":\"bmp\""), std::string::npos)
+      << lying.out;
+  Result json = Run({"info", Fixture("sign/seal-2020-ofd.esl"), "--json"});
+  ASSERT_EQ(json.code, 0);
+  for (const char* field :
+       {"\"kind\":\"seal\"", "\"layout\":\"2020\"", "\"version\":4", "\"esID\":\"VT2020000001\"",
+        "\"pictureType\":\"OFD\"", "\"widthMm\":40,\"heightMm\":40",
+        "\"maker\":\"CN=varnel seal maker,O=varnel test,C=CN\"",
+        "\"validFrom\":\"", "\"validTo\":\""}) {
+    EXPECT_NE(json.out.find(field), std::string::npos) << field << "\n" << json.out;
+  }
+  Result value = Run({"info", Fixture("sign/signed-value-2020.dat"), "--json"});
+  ASSERT_EQ(value.code, 0);
+  for (const char* field : {"\"kind\":\"signedValue\"", "\"layout\":\"2020\"",
+                            "\"signedAt\":\"2026-03-15T08:30:00Z\"", "\"seal\":{"}) {
+    EXPECT_NE(value.out.find(field), std::string::npos) << field << "\n" << value.out;
+  }
+  Result pkcs7 = Run({"info", Fixture("sign/signed-value-pkcs7-noattrs.dat")});
+  ASSERT_EQ(pkcs7.code, 0);
+  EXPECT_NE(pkcs7.out.find("PKCS#7 signedData"), std::string::npos) << pkcs7.out;
+  EXPECT_NE(pkcs7.out.find("no signed attributes, content present"), std::string::npos);
+}
+
+TEST_F(CliTest, DigestThroughThePlugin) {
+  std::string abc = Path("abc.txt");
+  std::string empty = Path("empty.txt");
+  std::ofstream(abc, std::ios::binary) << "abc";
+  std::ofstream(empty, std::ios::binary).close();
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    std::string out;
+  } cases[] = {
+      {{"digest", abc, "--method", "SM3"}, 0,
+       "66c7f0f462eeedd9d1f2d46bdc10e4e24167c4875cf2f7a2297da02b8f4ba8e0\n"},
+      {{"digest", abc, "--method", "1.2.156.10197.1.401", "--base64"}, 0,
+       "Zsfw9GLu7dnR8tRr3BDk4kFnxIdc8veiKX2gK49LqOA=\n"},
+      {{"digest", abc, "--method", "sha-256"}, 0,
+       "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad\n"},
+      {{"digest", abc, "--method", "SHA-1", "--base64"}, 0, "qZk+NkcGgWq6PiVxeFDCbJzQ2J0=\n"},
+      {{"digest", abc, "--method", "md5"}, 0, "900150983cd24fb0d6963f7d28e17f72\n"},
+      {{"digest", empty, "--method", "sm3"}, 0,
+       "1ab21d8355cfa17f8e61194831e81a8f22bec8c728fefb747ed035eb5082aa2b\n"},
+      {{"digest", abc, "--method", "SM2"}, 2, ""},
+      {{"digest", abc}, 2, ""},
+      {{"digest", "--method", "SM3"}, 2, ""},
+      {{"digest", Path("absent"), "--method", "SM3"}, 1, ""},
+  };
+  for (const Case& c : cases) {
+    Result result = Run(c.args);
+    EXPECT_EQ(result.code, c.code) << c.args.back() << ": " << result.err;
+    EXPECT_EQ(result.out, c.out) << c.args.back();
+    if (c.code != 0) {
+      EXPECT_NE(result.err.find("varnel digest: "), std::string::npos);
+    }
+  }
+}
+
 }  // namespace
