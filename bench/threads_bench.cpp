@@ -18,8 +18,8 @@
 #include "platform/cca_font.h"
 #include "platform/cofd_annotationseal.h"
 #include "platform/cofd_render.h"
+#include "platform/crf_referenceoesplugin.h"
 #include "platform/ica_device.h"
-#include "seal_data_plugin.h"
 #include "varnel/varnel.h"
 
 namespace {
@@ -96,7 +96,7 @@ class SignedDocument {
   cli::OfdFile file_;
   std::unique_ptr<COFD_Document> document_;
   std::unique_ptr<varnel::Varnel> seals_;
-  cli::SealDataPlugin plugin_;
+  CRF_ReferenceOESPlugin plugin_;
 };
 
 void RenderOnThreads(benchmark::State& state, bool contents) {
