@@ -10,12 +10,16 @@
 #include "ofd/ofd_graphicunit.h"
 #include "platform/cca_binarybuf.h"
 #include "platform/cca_dib.h"
+#include "page_dump.h"
 #include "support/fixtures.h"
 #include "test_package.h"
 
 namespace {
 
+using Lines = std::vector<std::string>;
 using ofdtest::DocumentXml;
+using ofdtest::DumpPage;
+using ofdtest::DumpUnits;
 using ofdtest::Entries;
 using ofdtest::Loaded;
 using ofdtest::OfdXml;
@@ -91,19 +95,15 @@ TEST(OfdContentParser, PathFlagsAndDrawParamChain) {
       "</ofd:AbbreviatedData></ofd:PathObject>"));
   const auto* units = LayerUnits(loaded.Page(0));
   ASSERT_NE(units, nullptr);
-  ASSERT_EQ(units->size(), 2u);  // the path without data is left out
-  const auto& first = static_cast<const OFD_PathUnit&>(*(*units)[0]);
-  EXPECT_TRUE(first.fill);
-  EXPECT_TRUE(first.stroke);
-  EXPECT_EQ(first.rule, CA_FILL_EVENODD);
-  EXPECT_FLOAT_EQ(first.style.width, 2);           // from DrawParam 20 through 21
-  EXPECT_EQ(first.style.join, CA_JOIN_ROUND);
-  EXPECT_EQ(first.strokeColor, 0xFFFF0000u);
-  EXPECT_EQ(first.fillColor, 0xFF000000u);         // unknown space: RGB of "0 0 0"
-  EXPECT_FLOAT_EQ(first.boundary.left, 10);
+  // The path without data is left out. The first takes its width 2 from
+  // DrawParam 20 through 21 and the join from 21; a fill colour in an unknown
+  // space is read as RGB. The second's own width wins over its (looping) chain.
+  EXPECT_EQ(DumpUnits(*units),
+            (Lines{"path [10 20 30 30] ctm=[1 0 0 1 0 0] fill=FF000000 stroke=FFFF0000 width=2 "
+                   "cap=0 join=1 rule=evenodd",
+                   "path [0 0 1 1] ctm=[1 0 0 1 0 0]"}));
   const auto& second = static_cast<const OFD_PathUnit&>(*(*units)[1]);
-  EXPECT_FALSE(second.stroke);
-  EXPECT_FLOAT_EQ(second.style.width, 0.5f);       // own attribute over the (looping) chain
+  EXPECT_FLOAT_EQ(second.style.width, 0.5f);
   EXPECT_EQ(second.style.cap, CA_CAP_SQUARE);
 }
 
@@ -115,11 +115,12 @@ TEST(OfdContentParser, LayerDrawParamIsInherited) {
       "<ofd:FillColor ColorSpace=\"3\" Index=\"1\"/>"
       "<ofd:AbbreviatedData>M 0 0 L 1 1</ofd:AbbreviatedData></ofd:PathObject>",
       "", "<ofd:Layer ID=\"50\" DrawParam=\"24\">"));
-  const auto* units = LayerUnits(loaded.Page(0));
-  ASSERT_NE(units, nullptr);
-  ASSERT_EQ(units->size(), 2u);
-  EXPECT_EQ(static_cast<const OFD_PathUnit&>(*(*units)[0]).fillColor, 0xFF0000FFu);
-  EXPECT_EQ(static_cast<const OFD_PathUnit&>(*(*units)[1]).fillColor, 0xFF008000u);
+  EXPECT_EQ(DumpPage(loaded.Page(0)),
+            (Lines{"body:", "  block [0 0 0 0] ctm=[1 0 0 1 0 0]",
+                   "    path [0 0 1 1] ctm=[1 0 0 1 0 0] fill=FF0000FF stroke=FF000000 width=0.353 "
+                   "cap=0 join=0",
+                   "    path [0 0 1 1] ctm=[1 0 0 1 0 0] fill=FF008000 stroke=FF000000 width=0.353 "
+                   "cap=0 join=0"}));
 }
 
 TEST(OfdContentParser, TextPositionsAndFonts) {
@@ -168,6 +169,13 @@ TEST(OfdContentParser, ImagesAndComposites) {
   ASSERT_NE(units, nullptr);
   // Without a resource ID, or with a missing file, an image is left out; a
   // composite unit that only refers to itself draws nothing.
+  EXPECT_EQ(DumpUnits(*units),
+            (Lines{"image [0 0 20 20] ctm=[20 0 0 20 0 0] bitmap=2x2",
+                   "image [0 0 20 20] ctm=[1 0 0 1 0 0] bitmap=2x2 alpha=0.2",
+                   "block [5 5 10 10] ctm=[1 0 0 1 0 0]",
+                   "  path [0 0 10 10] ctm=[1 0 0 1 0 0] stroke=FF000000 width=0.353 cap=0 join=0",
+                   "block [0 0 0 0] ctm=[1 0 0 1 0 0]",
+                   "  path [0 0 1 1] ctm=[1 0 0 1 0 0] stroke=FF000000 width=0.353 cap=0 join=0"}));
   ASSERT_EQ(units->size(), 4u);
   const auto& image = static_cast<const OFD_ImageUnit&>(*(*units)[0]);
   ASSERT_NE(image.bitmap, nullptr);
@@ -192,9 +200,14 @@ TEST(OfdContentParser, ClipsAreInBoundarySpace) {
       "<ofd:AbbreviatedData>M 0 0 L 20 20</ofd:AbbreviatedData></ofd:PathObject>"));
   const auto* units = LayerUnits(loaded.Page(0));
   ASSERT_NE(units, nullptr);
+  // The empty clip is dropped, not made to hide all; the other went through
+  // its area's CTM.
+  EXPECT_EQ(DumpUnits(*units),
+            (Lines{"path [10 10 20 20] ctm=[1 0 0 1 0 0] stroke=FF000000 width=0.353 cap=0 join=0 "
+                   "clip=[M 0 0 L 10 0 L 10 10 Z]"}));
   ASSERT_EQ(units->size(), 1u);
   const OFD_GraphicUnit& unit = *(*units)[0];
-  ASSERT_EQ(unit.clips.size(), 1u);  // the empty clip is dropped, not made to hide all
+  ASSERT_EQ(unit.clips.size(), 1u);
   const auto& points = unit.clips[0].path.points();
   ASSERT_EQ(points.size(), 3u);
   EXPECT_FLOAT_EQ(points[1].x, 10);  // through the area's CTM
