@@ -49,8 +49,8 @@ class CA_EXPORT OFD_XmlScan {
   long long elements_ = 0;
   long long attributes_ = 0;
   long long texts_ = 0;
-  bool afterOpen_ = false;     // the last byte was '<'
-  bool afterClose_ = false;    // only whitespace since the last '>'
+  bool afterOpen_ = false;   // the last byte was '<'
+  bool afterClose_ = false;  // only whitespace since the last '>'
 };
 
 // The limits a part is loaded under; `budget` may be null (no budget).

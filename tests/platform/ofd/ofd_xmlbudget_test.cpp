@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -53,6 +56,59 @@ TEST(OfdXmlScan, NeverCountsLessThanTheParserMakes) {
     // The parser's own sizes: 64 bytes a node, 40 an attribute.
     EXPECT_GE(scan.EstimatedBytes(),
               static_cast<long long>(xml.size()) + 64 * tree.nodes + 40 * tree.attributes);
+  }
+}
+
+// The rule the scan follows, byte by byte: an element at every '<' not
+// followed by '/' or '?', an attribute at every '=', a text node where the
+// first byte after a '>' that is not white space is not '<'.
+struct ByteRule {
+  long long elements = 0;
+  long long attributes = 0;
+  long long texts = 0;
+  explicit ByteRule(const std::string& xml) {
+    for (std::size_t i = 0; i < xml.size(); ++i) {
+      char ch = xml[i];
+      if (ch == '<' && i + 1 < xml.size() && xml[i + 1] != '/' && xml[i + 1] != '?') ++elements;
+      if (ch == '=') ++attributes;
+      if (ch != '>') continue;
+      std::size_t next = i + 1;
+      while (next < xml.size() && std::strchr(" \t\r\n", xml[next]) && xml[next]) ++next;
+      if (next < xml.size() && xml[next] != '<') ++texts;
+    }
+  }
+  long long Bytes(std::size_t size) const {
+    return static_cast<long long>(size) + (elements + texts + 1) * OFD_XmlScan::kNodeBytes +
+           attributes * OFD_XmlScan::kAttributeBytes;
+  }
+};
+
+TEST(OfdXmlScan, FollowsTheByteRuleOnAnyInputInAnySplit) {
+  std::vector<std::string> inputs(std::begin(kParts), std::end(kParts));
+  // Random strings over the bytes the rule looks at.
+  const char alphabet[] = "<>/?= \t\na\"";
+  unsigned seed = 12345;
+  for (int n = 0; n < 300; ++n) {
+    std::string text;
+    std::size_t length = 1 + n % 40;
+    for (std::size_t i = 0; i < length; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      text += alphabet[(seed >> 16) % (sizeof alphabet - 1)];
+    }
+    inputs.push_back(text);
+  }
+  for (const std::string& xml : inputs) {
+    SCOPED_TRACE(xml);
+    const ByteRule rule(xml);
+    const auto* data = reinterpret_cast<const unsigned char*>(xml.data());
+    for (std::size_t piece = 1; piece <= xml.size(); ++piece) {
+      OFD_XmlScan scan;
+      for (std::size_t at = 0; at < xml.size(); at += piece) {
+        scan.Feed(data + at, std::min(piece, xml.size() - at));
+      }
+      ASSERT_EQ(scan.elements(), rule.elements) << "pieces of " << piece;
+      ASSERT_EQ(scan.EstimatedBytes(), rule.Bytes(xml.size())) << "pieces of " << piece;
+    }
   }
 }
 
