@@ -1,5 +1,6 @@
 #include "ofd/ofd_ziparchive.h"
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
@@ -211,32 +212,38 @@ bool OFD_ZipArchive::ReadWith(zip_t* zip, std::size_t index, std::vector<unsigne
     return false;
   }
   // The declared size is only a claim: the inflated bytes are counted as they
-  // come, and one byte past the claim is enough to refuse the entry.
+  // come, and one byte past the claim is enough to refuse the entry. They
+  // are inflated straight into the result, a piece at a time, so that a
+  // false claim costs no more memory than the bytes that really come.
   const zip_uint64_t declared = sizes_[index];
+  const std::size_t kPiece = 1 << 20;
   std::vector<unsigned char> bytes;
   bytes.reserve(static_cast<std::size_t>(declared));
-  unsigned char chunk[65536];
   for (;;) {
-    zip_int64_t got = zip_fread(file.get(), chunk, sizeof chunk);
+    std::size_t have = bytes.size();
+    // Past the claim only one byte is asked for: any byte there refuses it.
+    std::size_t want = have < declared ? std::min<zip_uint64_t>(kPiece, declared - have) : 1;
+    bytes.resize(have + want);
+    zip_int64_t got = zip_fread(file.get(), bytes.data() + have, want);
     if (got < 0) {
       int code = zip_error_code_zip(zip_file_get_error(file.get()));
       ThrowIfOutOfMemory(code);
       error = EntryReadError(name, code);
       return false;
     }
+    bytes.resize(have + static_cast<std::size_t>(got));
     if (got == 0) break;
-    if (bytes.size() + zip_uint64_t(got) > declared) {
+    if (bytes.size() > declared) {
       error = "entry " + Quoted(name) + " inflates past the " +
               OFD_FormatBytes(static_cast<long long>(declared)) + " it declares";
       return false;
     }
-    if (bytes.size() + zip_uint64_t(got) > zip_uint64_t(limits_.maxEntryBytes)) {
+    if (bytes.size() > zip_uint64_t(limits_.maxEntryBytes)) {
       error = "entry " + Quoted(name) + " inflates past the " +
               OFD_FormatBytes(limits_.maxEntryBytes) + " limit";
       return false;
     }
-    if (check && !check(chunk, static_cast<std::size_t>(got), error)) return false;
-    bytes.insert(bytes.end(), chunk, chunk + got);
+    if (check && !check(bytes.data() + have, static_cast<std::size_t>(got), error)) return false;
   }
   if (bytes.size() != declared) {
     error = "entry " + Quoted(name) + " is shorter than it declares";
