@@ -11,4 +11,8 @@ if(TARGET varnel_ofd AND TARGET varnel_render)
             ${PROJECT_SOURCE_DIR}/tests/platform/ofdpackage/stored_zip.cpp
     LIBS ${ofd_fuzz_libs})
   target_include_directories(varnel_fuzz_ofd_parts PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  foreach(target varnel_fuzz_ofd varnel_fuzz_ofd_parts)
+    target_compile_definitions(${target}
+      PRIVATE VARNEL_FONT_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures/fonts")
+  endforeach()
 endif()

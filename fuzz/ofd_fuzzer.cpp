@@ -11,12 +11,15 @@
 #include "platform/ica_device.h"
 #include "platform/ica_streamreader.h"
 
+#include "fuzz_context.h"
+
 // Fontconfig leaks a few hundred bytes once while reading its configuration.
 extern "C" __attribute__((used, visibility("default"))) const char* __lsan_default_suppressions() {
   return "leak:libfontconfig.so\n";
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzContextOnce();
   ICA_StreamReader* reader = ICA_StreamReader::CreateMemoryStreamReader(data, size, 0);
   if (!reader) return 0;
   std::unique_ptr<COFD_Package> package(new COFD_Package);

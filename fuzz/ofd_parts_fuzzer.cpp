@@ -17,6 +17,8 @@
 #include "platform/ica_device.h"
 #include "platform/ica_streamreader.h"
 
+#include "fuzz_context.h"
+
 extern "C" __attribute__((used, visibility("default"))) const char* __lsan_default_suppressions() {
   return "leak:libfontconfig.so\n";
 }
@@ -84,6 +86,7 @@ CCA_Dib* SealPicture(const COFD_MultiMedia*, const CCA_Size&, void*) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzContextOnce();
   if (size == 0) return 0;
   struct Part {
     const char* name;
