@@ -40,7 +40,14 @@ for fuzzer in build-fuzz/bin/varnel_fuzz_*; do
   corpus=$(mktemp -d)
   [ -d "fuzz/corpus/$name" ] && cp -r "fuzz/corpus/$name/." "$corpus/"
   echo "fuzz: $name"
-  "$fuzzer" -max_total_time="${VARNEL_FUZZ_SECONDS:-20}" -rss_limit_mb=4096 -timeout=20 "$corpus" 2>&1 | tail -n 3
-  rm -rf "$corpus"
+  log="$corpus.log"
+  "$fuzzer" -max_total_time="${VARNEL_FUZZ_SECONDS:-20}" -rss_limit_mb=4096 -timeout=20 "$corpus" \
+      > "$log" 2>&1 || { tail -n 30 "$log"; rm -rf "$corpus" "$log"; exit 1; }
+  tail -n 3 "$log"
+  # "Done 123456 runs in 20 second(s)": executions per target, for comparison.
+  awk -v name="$name" '/^Done [0-9]+ runs in [0-9]+ second/ {
+    printf "fuzz: %s: %d executions in %d s (%d per second)\n", name, $2, $5, $2 / ($5 > 0 ? $5 : 1)
+  }' "$log"
+  rm -rf "$corpus" "$log"
 done
 echo "all checks passed"
