@@ -1,8 +1,11 @@
-// Raw bytes as an embedded font: metrics of a few units, two of them drawn.
+// Raw bytes as an embedded font: metrics of a few units, two of them drawn,
+// plainly, with synthesised bold and slant, and by glyph index.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "font/ca_font_cache.h"
 #include "font/ca_font_internal.h"
 #include "platform/ica_device.h"
 
@@ -29,5 +32,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Rotated and skewed, so that outlines go through the whole transform.
   const CCA_Matrix matrix(0.9f, 0.3f, -0.2f, 1.1f, 4, 26);
   if (device) device->DrawText(units, 2, font.get(), 20, &matrix, 0xFFCC0000u);
+
+  // The same bytes as a document's embedded font asked for bold italic
+  // (synthesised outlines) and drawn by glyph index, low, high and past
+  // the face.
+  CA_FontCache cache;
+  CA_FontRequest request;
+  request.embeddedKey = "fuzz";
+  request.readEmbedded = [data, size](std::vector<unsigned char>& bytes) {
+    bytes.assign(data, data + size);
+    return true;
+  };
+  request.weight = 900;
+  request.italic = true;
+  CCA_Font* styled = cache.TextFont(request);
+  CCA_Font* glyphs = cache.GlyphFont(request);
+  const CA_WCHAR indices[] = {1, 2, 3, 0x1900, 0xFFFF};
+  if (device && styled) device->DrawText(units, 2, styled, 20, &matrix, 0xFFCC0000u);
+  if (device && glyphs) device->DrawText(indices, 5, glyphs, 20, &matrix, 0xFFCC0000u);
   return 0;
 }
