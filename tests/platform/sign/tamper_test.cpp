@@ -64,6 +64,43 @@ TEST(Tamper, OneFlippedByteAnywhereIsNeverValid) {
   }
 }
 
+TEST(Tamper, RemovedPartsGiveTheirStates) {
+  struct Case {
+    const char* file;
+    const char* removed;
+    OFD_SignatureState state;
+    const char* reasonStart;
+  };
+  const Case cases[] = {
+      {"signed-2020.ofd", "Doc_0/Signs/Sign_0/Signature.xml", OFD_SignatureState::kUnverifiable,
+       "signed value missing"},
+      {"signed-2020.ofd", "Doc_0/Signs/Sign_0/SignedValue.dat", OFD_SignatureState::kUnverifiable,
+       "signed value missing"},
+      {"signed-2020.ofd", "Doc_0/Signs/Sign_0/Seal.esl", OFD_SignatureState::kModified,
+       "changed after signing: /Doc_0/Signs/Sign_0/Seal.esl"},
+      {"signed-2014.ofd", "Doc_0/Pages/Page_0/Content.xml", OFD_SignatureState::kModified,
+       "changed after signing"},
+      {"signed-pkcs7.ofd", "Doc_0/PublicRes.xml", OFD_SignatureState::kModified,
+       "changed after signing: /Doc_0/PublicRes.xml"},
+  };
+  for (const Case& c : cases) {
+    ZipEntries entries;
+    ASSERT_TRUE(ReadZipEntries(Fixture(c.file), entries));
+    const std::size_t before = entries.size();
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+      if (it->first == c.removed) {
+        entries.erase(it);
+        break;
+      }
+    }
+    ASSERT_EQ(entries.size(), before - 1) << c.removed;
+    std::vector<OFD_SignatureReport> reports = VerifyBytes(WriteStoredZip(entries));
+    ASSERT_EQ(reports.size(), 1u) << c.file << " without " << c.removed;
+    EXPECT_EQ(reports[0].state, c.state) << c.file << " without " << c.removed;
+    EXPECT_EQ(reports[0].reason.rfind(c.reasonStart, 0), 0u) << reports[0].reason;
+  }
+}
+
 TEST(Tamper, SeveralThreadsVerifyOneDocument) {
   LoadedDocument doc(Fixture("signed-two.ofd"));
   ASSERT_NE(doc.document(), nullptr);
