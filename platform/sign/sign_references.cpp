@@ -1,5 +1,6 @@
 #include "sign/sign_references.h"
 
+#include <map>
 #include <vector>
 
 #include "ofd/ofd_location.h"
@@ -39,16 +40,28 @@ void SIGN_CheckReferences(const COFD_Package::Impl& package, const pugi::xml_nod
   } else if (kind == SIGN_DigestKind::kSm3WithZ && !(signer && signer->Sm2Z(z))) {
     unsupported = "no certificate: references need the signer's SM2 key";
   }
-  std::vector<unsigned char> bytes, digest;
+  // A part named by several references is read and digested once; "" marks
+  // a part that cannot be read.
+  std::map<std::string, std::string> digests;
+  auto digestOf = [&](const std::string& part) -> const std::string& {
+    auto found = digests.find(part);
+    if (found != digests.end()) return found->second;
+    std::vector<unsigned char> bytes, digest;
+    std::string text;
+    if (package.ReadPart(part, bytes) &&
+        SIGN_Digest(kind, z.data(), z.size(), bytes.data(), bytes.size(), digest)) {
+      text = SIGN_Base64(digest);
+    }
+    return digests.emplace(part, text).first->second;
+  };
   for (pugi::xml_node ref = references.first_child(); ref; ref = ref.next_sibling()) {
     if (!SIGN_IsTag(ref, "Reference")) continue;
     ++facts.total;
     const std::string fileRef = SIGN_Attr(ref, "FileRef");
     std::string part;
     const bool matches = unsupported.empty() && FindPart(package, fileRef, signatureFolder, part) &&
-                         package.ReadPart(part, bytes) &&
-                         SIGN_Digest(kind, z.data(), z.size(), bytes.data(), bytes.size(), digest) &&
-                         SIGN_Base64(digest) == WithoutSpace(SIGN_Text(SIGN_Child(ref, "CheckValue")));
+                         !digestOf(part).empty() &&
+                         digestOf(part) == WithoutSpace(SIGN_Text(SIGN_Child(ref, "CheckValue")));
     if (matches) {
       ++facts.matching;
     } else {
