@@ -49,6 +49,14 @@ const Case kCases[] = {
      Check::kPassed, ""},
     {"signed-method-name.ofd", State::kValid, "SES-2020", 6, 6, {}, Check::kPassed,
      Check::kPassed, Check::kPassed, ""},
+    {"signed-refs-sha256-oid.ofd", State::kValid, "SES-2020", 6, 6, {}, Check::kPassed,
+     Check::kPassed, Check::kPassed, ""},
+    {"signed-refs-sha256-name.ofd", State::kValid, "SES-2020", 6, 6, {}, Check::kPassed,
+     Check::kPassed, Check::kPassed, ""},
+    {"signed-refs-sha1.ofd", State::kValid, "SES-2020", 6, 6, {}, Check::kPassed,
+     Check::kPassed, Check::kPassed, ""},
+    {"signed-refs-md5.ofd", State::kValid, "SES-2020", 6, 6, {}, Check::kPassed,
+     Check::kPassed, Check::kPassed, ""},
     {"unknown-check-method.ofd", State::kUnverifiable, "SES-2020", 6, 0,
      {"/OFD.xml", "/Doc_0/Document.xml", "/Doc_0/PublicRes.xml", "/Doc_0/Res/image.png", kPage,
       "/Doc_0/Signs/Sign_0/Seal.esl"},
@@ -131,11 +139,15 @@ TEST(VerifyFixtures, SignerSealAndTimeAreReported) {
 
 TEST(VerifyFixtures, TimesComeFromEachFormat) {
   // 2014 keeps the time as ASCII in a BIT STRING, PKCS#7 as a UTCTime attribute,
-  // and a PKCS#7 without attributes only has Signature.xml's SignatureDateTime.
-  for (const char* file : {"signed-2014.ofd", "signed-pkcs7.ofd", "signed-pkcs7-noattrs.ofd"}) {
-    std::vector<OFD_SignatureReport> reports = VerifyFile(Fixture(file));
-    ASSERT_EQ(reports.size(), 1u) << file;
-    EXPECT_EQ(reports[0].signedAt, "2026-03-15T08:30:00Z") << file;
+  // and a PKCS#7 without attributes only has Signature.xml's SignatureDateTime,
+  // here written without a zone.
+  const char* cases[][2] = {{"signed-2014.ofd", "2026-03-15T08:30:00Z"},
+                            {"signed-pkcs7.ofd", "2026-03-15T08:30:00Z"},
+                            {"signed-pkcs7-noattrs.ofd", "2026-03-15T08:30:00"}};
+  for (const auto& c : cases) {
+    std::vector<OFD_SignatureReport> reports = VerifyFile(Fixture(c[0]));
+    ASSERT_EQ(reports.size(), 1u) << c[0];
+    EXPECT_EQ(reports[0].signedAt, c[1]) << c[0];
   }
 }
 
