@@ -1,32 +1,14 @@
 #include "test_package.h"
 
-#include <zip.h>
-
 #include "platform/ica_streamreader.h"
+#include "support/zip_writer.h"
 
 namespace ofdtest {
 
 std::vector<unsigned char> BuildZip(const Entries& entries) {
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
-  zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
-  zip_source_keep(buffer);
-  for (const auto& entry : entries) {
-    zip_source_t* data = zip_source_buffer_create(entry.second.data(), entry.second.size(), 0, &error);
-    zip_file_add(archive, entry.first.c_str(), data, ZIP_FL_ENC_UTF_8);
-  }
-  zip_close(archive);
-  std::vector<unsigned char> bytes;
-  zip_stat_t stat;
-  if (zip_source_stat(buffer, &stat) == 0 && zip_source_open(buffer) == 0) {
-    bytes.resize(stat.size);
-    zip_source_read(buffer, bytes.data(), stat.size);
-    zip_source_close(buffer);
-  }
-  zip_source_free(buffer);
-  zip_error_fini(&error);
-  return bytes;
+  testsupport::ZipWriter zip;
+  for (const auto& entry : entries) zip.Add(entry.first, entry.second);
+  return zip.Finish();
 }
 
 std::string OfdXml(const std::string& docRoot, const std::string& signatures) {

@@ -14,7 +14,8 @@ namespace ofdtest {
 
 using Entries = std::vector<std::pair<std::string, std::string>>;
 
-// A ZIP archive (deflated entries) holding `entries` in order.
+// A ZIP archive (deflated entries) holding `entries` in order, written by the
+// tests' one ZIP writer (support/zip_writer.h).
 std::vector<unsigned char> BuildZip(const Entries& entries);
 
 // OFD.xml naming one document at `docRoot`, with an optional Signatures.

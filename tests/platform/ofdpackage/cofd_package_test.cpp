@@ -11,10 +11,12 @@
 #include "ofd_file.h"
 #include "platform/ica_streamreader.h"
 #include "platform/ica_xmlnode.h"
-#include "stored_zip.h"
+#include "support/zip_writer.h"
 #include "support/fixtures.h"
 
 namespace {
+
+constexpr testsupport::ZipWriter::Method kStored = testsupport::ZipWriter::Method::kStore;
 
 using ofdtest::OfdFile;
 
@@ -219,11 +221,11 @@ std::vector<unsigned char> PackageWithEntries(int entries) {
   seal->ReadPart("/OFD.xml", &ofd);
   seal->ReadPart("/Doc_0/Document.xml", &document);
   seal->ReadPart("/Doc_0/Pages/Page_0/Content.xml", &content);
-  ofdtest::StoredZip zip;
-  zip.Add("OFD.xml", std::string(ofd.begin(), ofd.end()));
-  zip.Add("Doc_0/Document.xml", std::string(document.begin(), document.end()));
-  zip.Add("Doc_0/Pages/Page_0/Content.xml", std::string(content.begin(), content.end()));
-  for (int i = 3; i < entries; ++i) zip.Add("Doc_0/Res/r" + std::to_string(i), "");
+  testsupport::ZipWriter zip;
+  zip.Add("OFD.xml", std::string(ofd.begin(), ofd.end()), kStored);
+  zip.Add("Doc_0/Document.xml", std::string(document.begin(), document.end()), kStored);
+  zip.Add("Doc_0/Pages/Page_0/Content.xml", std::string(content.begin(), content.end()), kStored);
+  for (int i = 3; i < entries; ++i) zip.Add("Doc_0/Res/r" + std::to_string(i), "", kStored);
   return zip.Finish();
 }
 

@@ -10,10 +10,12 @@
 #include "platform/cca_font.h"
 #include "platform/cofd_page.h"
 #include "platform/cofd_render.h"
-#include "stored_zip.h"
+#include "support/zip_writer.h"
 #include "support/fixtures.h"
 
 namespace {
+
+constexpr testsupport::ZipWriter::Method kStored = testsupport::ZipWriter::Method::kStore;
 
 using ofdtest::OfdFile;
 
@@ -36,12 +38,12 @@ std::string Part(const OfdFile& seal, const char* location) {
 // entries.
 std::vector<unsigned char> PackageWith(const std::string& content, int extra = 0) {
   auto seal = OfdFile::Fixture("seal-40mm.ofd");
-  ofdtest::StoredZip zip;
-  zip.Add("OFD.xml", Part(*seal, "/OFD.xml"));
-  zip.Add("Doc_0/Document.xml", Part(*seal, "/Doc_0/Document.xml"));
+  testsupport::ZipWriter zip;
+  zip.Add("OFD.xml", Part(*seal, "/OFD.xml"), kStored);
+  zip.Add("Doc_0/Document.xml", Part(*seal, "/Doc_0/Document.xml"), kStored);
   zip.Add("Doc_0/Pages/Page_0/Content.xml",
-          content.empty() ? Part(*seal, "/Doc_0/Pages/Page_0/Content.xml") : content);
-  for (int i = 0; i < extra; ++i) zip.Add("Doc_0/Res/r" + std::to_string(i), "");
+          content.empty() ? Part(*seal, "/Doc_0/Pages/Page_0/Content.xml") : content, kStored);
+  for (int i = 0; i < extra; ++i) zip.Add("Doc_0/Res/r" + std::to_string(i), "", kStored);
   return zip.Finish();
 }
 
@@ -120,8 +122,8 @@ TEST(HostilePackage, XmlBudgetCoversThePartsHeldTogether) {
   const long long elements = OFD_MAX_XML_ELEMENTS * 9 / 10;
   std::string big = FlatPage(elements);
   auto seal = OfdFile::Fixture("seal-40mm.ofd");
-  ofdtest::StoredZip zip;
-  zip.Add("OFD.xml", Part(*seal, "/OFD.xml"));
+  testsupport::ZipWriter zip;
+  zip.Add("OFD.xml", Part(*seal, "/OFD.xml"), kStored);
   std::string document = Part(*seal, "/Doc_0/Document.xml");
   std::string pages = "<ofd:Page ID=\"1\" BaseLoc=\"Pages/Page_0/Content.xml\"/>"
                       "<ofd:Page ID=\"2\" BaseLoc=\"Pages/Page_1/Content.xml\"/>";
@@ -129,9 +131,9 @@ TEST(HostilePackage, XmlBudgetCoversThePartsHeldTogether) {
   std::size_t to = document.find("/>", from) + 2;
   ASSERT_NE(from, std::string::npos);
   document.replace(from, to - from, pages);
-  zip.Add("Doc_0/Document.xml", document);
-  zip.Add("Doc_0/Pages/Page_0/Content.xml", big);
-  zip.Add("Doc_0/Pages/Page_1/Content.xml", big);
+  zip.Add("Doc_0/Document.xml", document, kStored);
+  zip.Add("Doc_0/Pages/Page_0/Content.xml", big, kStored);
+  zip.Add("Doc_0/Pages/Page_1/Content.xml", big, kStored);
   OfdFile file(zip.Finish());
   ASSERT_NE(file.document(), nullptr);
   ASSERT_EQ(file.document()->GetPageCount(), 2);

@@ -1,23 +1,8 @@
 #include "zip_entries.h"
 
 #include <zip.h>
-#include <zlib.h>
 
-#include <cstdint>
-
-namespace {
-
-void Put16(std::vector<unsigned char>& out, unsigned v) {
-  out.push_back(v & 0xFF);
-  out.push_back((v >> 8) & 0xFF);
-}
-
-void Put32(std::vector<unsigned char>& out, std::uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
-}
-
-}  // namespace
+#include "support/zip_writer.h"
 
 bool ReadZipEntries(const std::vector<unsigned char>& bytes, ZipEntries& entries) {
   zip_error_t error;
@@ -45,41 +30,9 @@ bool ReadZipEntries(const std::vector<unsigned char>& bytes, ZipEntries& entries
 }
 
 std::vector<unsigned char> WriteStoredZip(const ZipEntries& entries) {
-  std::vector<unsigned char> out, central;
+  testsupport::ZipWriter zip;
   for (const auto& entry : entries) {
-    const std::string& name = entry.first;
-    const std::vector<unsigned char>& data = entry.second;
-    const std::uint32_t crc = crc32(0, data.data(), static_cast<uInt>(data.size()));
-    const std::uint32_t offset = static_cast<std::uint32_t>(out.size());
-    Put32(out, 0x04034B50);
-    for (unsigned v : {20u, 0u, 0u, 0u, 0u}) Put16(out, v);
-    Put32(out, crc);
-    Put32(out, static_cast<std::uint32_t>(data.size()));
-    Put32(out, static_cast<std::uint32_t>(data.size()));
-    Put16(out, static_cast<unsigned>(name.size()));
-    Put16(out, 0);
-    out.insert(out.end(), name.begin(), name.end());
-    out.insert(out.end(), data.begin(), data.end());
-    Put32(central, 0x02014B50);
-    for (unsigned v : {20u, 20u, 0u, 0u, 0u, 0u}) Put16(central, v);
-    Put32(central, crc);
-    Put32(central, static_cast<std::uint32_t>(data.size()));
-    Put32(central, static_cast<std::uint32_t>(data.size()));
-    Put16(central, static_cast<unsigned>(name.size()));
-    for (unsigned v : {0u, 0u, 0u, 0u}) Put16(central, v);
-    Put32(central, 0);
-    Put32(central, offset);
-    central.insert(central.end(), name.begin(), name.end());
+    zip.Add(entry.first, entry.second, testsupport::ZipWriter::Method::kStore);
   }
-  const std::uint32_t start = static_cast<std::uint32_t>(out.size());
-  out.insert(out.end(), central.begin(), central.end());
-  Put32(out, 0x06054B50);
-  Put16(out, 0);
-  Put16(out, 0);
-  Put16(out, static_cast<unsigned>(entries.size()));
-  Put16(out, static_cast<unsigned>(entries.size()));
-  Put32(out, static_cast<std::uint32_t>(central.size()));
-  Put32(out, start);
-  Put16(out, 0);
-  return out;
+  return zip.Finish();
 }

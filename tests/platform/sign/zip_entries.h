@@ -5,8 +5,9 @@
 #include <utility>
 #include <vector>
 
-// A package's entries, read with libzip and written back stored, so that a
-// test can change one part's bytes and repackage.
+// A package's entries, read with libzip and written back stored (through the
+// tests' one ZIP writer), so that a test can change one part's bytes and
+// repackage.
 using ZipEntries = std::vector<std::pair<std::string, std::vector<unsigned char>>>;
 
 bool ReadZipEntries(const std::vector<unsigned char>& zip, ZipEntries& entries);
