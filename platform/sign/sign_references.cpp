@@ -57,9 +57,11 @@ void SIGN_CheckReferences(const COFD_Package::Impl& package, const pugi::xml_nod
   for (pugi::xml_node ref = references.first_child(); ref; ref = ref.next_sibling()) {
     if (!SIGN_IsTag(ref, "Reference")) continue;
     ++facts.total;
+    // References that cannot be checked are neither matching nor failed.
+    if (!unsupported.empty()) continue;
     const std::string fileRef = SIGN_Attr(ref, "FileRef");
     std::string part;
-    const bool matches = unsupported.empty() && FindPart(package, fileRef, signatureFolder, part) &&
+    const bool matches = FindPart(package, fileRef, signatureFolder, part) &&
                          !digestOf(part).empty() &&
                          digestOf(part) == WithoutSpace(SIGN_Text(SIGN_Child(ref, "CheckValue")));
     if (matches) {

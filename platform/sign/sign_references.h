@@ -15,7 +15,8 @@ class SIGN_Certificate;
 // package root (also when written "//x" or without the leading '/'), then
 // from `signatureFolder`. A part that cannot be read fails its reference.
 // `unsupported` is set when the check method is unknown, or needs the
-// signer's SM2 key (1.2.156.10197.1.401.2) and `signer` has none.
+// signer's SM2 key (1.2.156.10197.1.401.2) and `signer` has none; the
+// references are then counted in the total only.
 void SIGN_CheckReferences(const COFD_Package::Impl& package, const pugi::xml_node& signedInfo,
                           const std::string& signatureFolder, const SIGN_Certificate* signer,
                           OFD_ReferenceFacts& facts, std::string& unsupported);

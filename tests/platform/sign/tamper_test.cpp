@@ -82,6 +82,9 @@ TEST(Tamper, RemovedPartsGiveTheirStates) {
        "changed after signing"},
       {"signed-pkcs7.ofd", "Doc_0/PublicRes.xml", OFD_SignatureState::kModified,
        "changed after signing: /Doc_0/PublicRes.xml"},
+      // Without the signed value there is no key for references over Z.
+      {"signed-2014.ofd", "Doc_0/Signs/Sign_0/SignedValue.dat", OFD_SignatureState::kUnverifiable,
+       "signed value missing"},
   };
   for (const Case& c : cases) {
     ZipEntries entries;
@@ -98,6 +101,10 @@ TEST(Tamper, RemovedPartsGiveTheirStates) {
     ASSERT_EQ(reports.size(), 1u) << c.file << " without " << c.removed;
     EXPECT_EQ(reports[0].state, c.state) << c.file << " without " << c.removed;
     EXPECT_EQ(reports[0].reason.rfind(c.reasonStart, 0), 0u) << reports[0].reason;
+    if (c.state == OFD_SignatureState::kUnverifiable) {
+      EXPECT_EQ(reports[0].reason.find("changed after signing"), std::string::npos)
+          << reports[0].reason;
+    }
   }
 }
 

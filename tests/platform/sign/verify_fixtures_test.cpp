@@ -57,10 +57,9 @@ const Case kCases[] = {
      Check::kPassed, Check::kPassed, ""},
     {"signed-refs-md5.ofd", State::kValid, "SES-2020", 6, 6, {}, Check::kPassed,
      Check::kPassed, Check::kPassed, ""},
-    {"unknown-check-method.ofd", State::kUnverifiable, "SES-2020", 6, 0,
-     {"/OFD.xml", "/Doc_0/Document.xml", "/Doc_0/PublicRes.xml", "/Doc_0/Res/image.png", kPage,
-      "/Doc_0/Signs/Sign_0/Seal.esl"},
-     Check::kPassed, Check::kPassed, Check::kPassed, "unsupported algorithm"},
+    // References that cannot be checked are not reported as changed parts.
+    {"unknown-check-method.ofd", State::kUnverifiable, "SES-2020", 6, 0, {}, Check::kPassed,
+     Check::kPassed, Check::kPassed, "unsupported algorithm"},
     {"tampered-page.ofd", State::kModified, "SES-2020", 6, 5, {kPage}, Check::kPassed,
      Check::kPassed, Check::kPassed, "changed after signing"},
     {"tampered-page-2014.ofd", State::kModified, "SES-2014", 6, 5,
