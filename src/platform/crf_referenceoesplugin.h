@@ -31,7 +31,7 @@ constexpr int CRF_OES_STEPWISE_DIGEST = 17;
 // width and height in millimetres as the seal states them. A picture of no known kind fails with
 // CRF_OES_NO_PICTURE. Bytes that are no seal structure but a picture themselves (a raster picture
 // or an OFD package) are handed back as they are, with both sizes 0. `pluginData` and `renderMode`
-// are not used.
+// are not used, nor the image-check hook that the library lends: the kind is told here.
 //   GetPictureFromSecond: `second` is a seal file (Seal.esl).
 //   GetPictureFromFirst:  `first` is a signed value (SignedValue.dat); its
 //                         seal's picture.
