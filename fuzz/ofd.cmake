@@ -8,8 +8,8 @@ if(TARGET varnel_ofd AND TARGET varnel_render)
     LIBS ${ofd_fuzz_libs})
   varnel_add_fuzzer(varnel_fuzz_ofd_parts
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/ofd_parts_fuzzer.cpp
-            ${PROJECT_SOURCE_DIR}/tests/platform/ofdpackage/stored_zip.cpp
-    LIBS ${ofd_fuzz_libs})
+            ${PROJECT_SOURCE_DIR}/tests/support/zip_writer.cpp
+    LIBS ${ofd_fuzz_libs} PkgConfig::LIBZIP)
   target_include_directories(varnel_fuzz_ofd_parts PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   foreach(target varnel_fuzz_ofd varnel_fuzz_ofd_parts)
     target_compile_definitions(${target}

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/ofdpackage/stored_zip.h"
 #include "platform/cofd_annotationseal.h"
 #include "platform/cofd_document.h"
 #include "platform/cofd_package.h"
@@ -16,6 +15,7 @@
 #include "platform/cofd_render.h"
 #include "platform/ica_device.h"
 #include "platform/ica_streamreader.h"
+#include "support/zip_writer.h"
 
 #include "fuzz_context.h"
 
@@ -105,12 +105,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   };
   const size_t count = sizeof parts / sizeof parts[0];
   parts[data[0] % count].bytes.assign(reinterpret_cast<const char*>(data) + 1, size - 1);
-  ofdtest::StoredZip zip;
-  for (const Part& part : parts) zip.Add(part.name, part.bytes);
+  using Method = testsupport::ZipWriter::Method;
+  testsupport::ZipWriter zip;
+  for (const Part& part : parts) zip.Add(part.name, part.bytes, Method::kStore);
   const std::string png(reinterpret_cast<const char*>(kPng), sizeof kPng);
-  zip.Add("Doc_0/Res/p.png", png);
-  zip.Add("Doc_0/Signs/Sign_0/SignedValue.dat", png);
-  zip.Add("Doc_0/Signs/Sign_0/Seal.esl", "seal");
+  zip.Add("Doc_0/Res/p.png", png, Method::kStore);
+  zip.Add("Doc_0/Signs/Sign_0/SignedValue.dat", png, Method::kStore);
+  zip.Add("Doc_0/Signs/Sign_0/Seal.esl", "seal", Method::kStore);
   std::vector<unsigned char> bytes = zip.Finish();
 
   ICA_StreamReader* reader =

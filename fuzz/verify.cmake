@@ -6,7 +6,8 @@ if(TARGET varnel_sign)
             ${PROJECT_SOURCE_DIR}/tests/platform/sign/loaded_document.cpp
             ${PROJECT_SOURCE_DIR}/tests/platform/sign/zip_entries.cpp
             ${PROJECT_SOURCE_DIR}/tests/support/fixtures.cpp
-    LIBS varnel_sign varnel_ofd varnel_base PkgConfig::LIBZIP ZLIB::ZLIB)
+            ${PROJECT_SOURCE_DIR}/tests/support/zip_writer.cpp
+    LIBS varnel_sign varnel_ofd varnel_base PkgConfig::LIBZIP)
   target_include_directories(varnel_fuzz_verify PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(varnel_fuzz_verify PRIVATE
     VARNEL_DEFAULT_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
