@@ -55,6 +55,14 @@ bool SameOutline(const CA_FontOutline& a, const CA_FontOutline& b) {
   return true;
 }
 
+// A library of FT_Init_FreeType owns its memory record too: only
+// FT_Done_FreeType gives that back.
+struct FreeTypeDone {
+  void operator()(FT_Library library) const {
+    if (library) FT_Done_FreeType(library);
+  }
+};
+
 class GlyphMemoTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -72,7 +80,7 @@ class GlyphMemoTest : public testing::Test {
   int GlyphCount() const { return static_cast<int>(face_->num_glyphs); }
 
   std::vector<unsigned char> bytes_;
-  CA_FTLibraryPtr library_;
+  std::unique_ptr<FT_LibraryRec_, FreeTypeDone> library_;
   CA_FTFacePtr face_;  // FreeType itself, apart from any font of ours
 };
 
