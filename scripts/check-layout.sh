@@ -7,20 +7,78 @@ status=0
 fail() { echo "layout: $*" >&2; status=1; }
 
 # Headers of the backing libraries stay inside platform/.
-deps='ft2build\.h|freetype/|fontconfig/|cairo|png\.h|jpeglib\.h|gif_lib\.h|zip\.h|zlib\.h|pugixml|openssl/'
+deps='ft2build\.h|freetype/|fontconfig/|cairo|png\.h|spng\.h|jpeglib\.h|gif_lib\.h|tiff|jbig2|zip\.h|zlib\.h|libdeflate|pugixml|openssl/|pybind11|Python\.h'
 if grep -rnE "#include\s*[<\"]($deps)" src include tools 2>/dev/null; then
   fail "a dependency header is included outside platform/"
 fi
 
-# src/<area> includes only the public header, the contract, and src/ areas.
+# The library (src/, include/) is standard C++ over the contract: any other
+# system header is a dependency in disguise.
+std_headers=' algorithm any array atomic bitset cassert cctype cerrno cfloat charconv chrono
+  cinttypes climits clocale cmath codecvt complex condition_variable csetjmp csignal cstdarg
+  cstddef cstdint cstdio cstdlib cstring ctime cuchar cwchar cwctype deque exception
+  execution filesystem forward_list fstream functional future initializer_list iomanip ios
+  iosfwd iostream istream iterator limits list locale map memory memory_resource mutex new
+  numeric optional ostream queue random ratio regex scoped_allocator set shared_mutex sstream
+  stack stdexcept streambuf string string_view system_error thread tuple type_traits typeindex
+  typeinfo unordered_map unordered_set utility valarray variant vector
+  immintrin.h emmintrin.h xmmintrin.h pmmintrin.h tmmintrin.h smmintrin.h nmmintrin.h cpuid.h '
+std_list=" $(echo $std_headers) "
+while IFS= read -r line; do
+  header=$(sed -E 's/.*#include\s*<([^>]+)>.*/\1/' <<<"$line")
+  [[ "$std_list" == *" $header "* ]] ||
+    fail "${line%%:*} includes <$header>, which is not the standard library"
+done < <(grep -rnE '#include\s*<' src include 2>/dev/null)
+
+# src/<area> includes itself, the public header, the contract and the areas
+# it builds on, nothing else.
+declare -A src_uses=(
+  [stamp]="varnel platform"
+  [effects]="platform"
+  [sealsource]="varnel platform frontend"
+  [frontend]="varnel platform stamp effects sealsource"
+  [platform]=""
+)
 while IFS= read -r line; do
   file=${line%%:*}
   inc=$(sed -E 's/.*#include\s*"([^"]+)".*/\1/' <<<"$line")
-  case "$inc" in
-    varnel/*|platform/*|stamp/*|effects/*|sealsource/*|frontend/*) ;;
-    *) [ -e "$(dirname "$file")/$inc" ] || fail "$file includes \"$inc\"" ;;
-  esac
+  area=${file#src/}
+  area=${area%%/*}
+  [[ "$file" == include/* ]] && area=varnel
+  [ -e "$(dirname "$file")/$inc" ] && continue
+  target=${inc%%/*}
+  [[ "$inc" == */* ]] || { fail "$file includes \"$inc\""; continue; }
+  [ "$target" = "$area" ] && continue
+  if [ "$area" = varnel ]; then
+    [ "$target" = platform ] || fail "$file includes \"$inc\": the public headers see the contract only"
+  elif [ -z "${src_uses[$area]+set}" ]; then
+    fail "$file: src/$area is not in check-layout.sh's table of what each area uses"
+  elif [[ " ${src_uses[$area]} " != *" $target "* ]]; then
+    fail "$file includes \"$inc\": src/$area does not build on $target"
+  fi
 done < <(grep -rnE '#include\s*"' src include 2>/dev/null)
+
+# Each platform area sees the contract, its own headers and those of the
+# areas it builds on (as in its CMake target), nothing else.
+declare -A platform_uses=(
+  [base]="" [imaging]="" [font]="" [device]="font" [ofd]="font" [render]="ofd"
+  [ses]="" [oes]="ses" [sign]="ofd ses"
+)
+while IFS= read -r line; do
+  file=${line%%:*}
+  inc=$(sed -E 's/.*#include\s*"([^"]+)".*/\1/' <<<"$line")
+  area=${file#platform/}
+  area=${area%%/*}
+  [[ "$inc" == */* ]] || continue
+  target=${inc%%/*}
+  [ "$target" = platform ] || [ "$target" = "$area" ] && continue
+  [ -e "$(dirname "$file")/$inc" ] && continue
+  if [ -z "${platform_uses[$area]+set}" ]; then
+    fail "$file: platform/$area is not in check-layout.sh's table of what each area uses"
+  elif [[ " ${platform_uses[$area]} " != *" $target "* ]]; then
+    fail "$file includes \"$inc\": platform/$area does not build on platform/$target"
+  fi
+done < <(grep -rnE '#include\s*"' platform --include=*.h --include=*.cpp --include=*.inc 2>/dev/null)
 
 # The CLI sees only the public header and the platform's host-facing headers
 # (the contract, and the SES model's include/ folder).
