@@ -1,0 +1,32 @@
+// The extension module varnel._varnel. Importing it creates the platform
+// context and registers the raster device; the context ends at interpreter
+// exit.
+#include <pybind11/pybind11.h>
+
+#include "errors.h"
+#include "platform/cca_font.h"
+#include "platform/ica_device.h"
+#include "stamp.h"
+#include "varnel/varnel.h"
+
+namespace py = pybind11;
+
+namespace vpy {
+void BindDocument(py::module_& module);
+void BindSealCalls(py::module_& module);
+}  // namespace vpy
+
+PYBIND11_MODULE(_varnel, module) {
+  module.doc() = "varnel: OFD pages, electronic seals, stamp text and signature checks.";
+  CCA_Context::Create();
+  varnel::SetDeviceCreator(CA_CreateRasterDevice, nullptr);
+  // Python's atexit runs before the interpreter tears modules down, while no
+  // call of ours can still be running on another thread that Python knows.
+  py::module_::import("atexit").attr("register")(py::cpp_function([]() {
+    CCA_Context::Destroy();
+  }));
+  vpy::BindErrors(module);
+  vpy::BindStamp(module);
+  vpy::BindDocument(module);
+  vpy::BindSealCalls(module);
+}
