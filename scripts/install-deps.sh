@@ -14,6 +14,9 @@ packages=(
   python3 python3-fonttools
   # Man pages of the CLI, made from its --help.
   help2man
+  # The Python package, its tests and the batch example.
+  python3-dev pybind11-dev python3-pybind11 python3-numpy python3-pytest
+  python3-dask python3-distributed
   fonts-wqy-zenhei fonts-arphic-ukai fonts-arphic-uming fonts-dejavu-core
 )
 

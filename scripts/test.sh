@@ -2,13 +2,14 @@
 # Builds varnel and runs every test: a g++ build with its tests, the layout
 # checks and an install used as a host would, then a clang build with
 # AddressSanitizer and UndefinedBehaviorSanitizer, a clang build with
-# ThreadSanitizer, then a short run of each fuzz target. Set VARNEL_QUICK=1
-# for the g++ pass only.
+# ThreadSanitizer, then a short run of each fuzz target. The g++ pass builds
+# and tests the Python package too. Set VARNEL_QUICK=1 for the g++ pass only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNEL_PYTHON=ON \
+      -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs" --timeout 600)
 bash scripts/check-layout.sh build

@@ -1,0 +1,48 @@
+#!/usr/bin/env python3
+"""Pages per second from 1, 2, 4 and 8 Python threads over one document,
+and the speed-up over one thread (the module releases the GIL while it
+renders, so threads scale with the cores).
+
+    PYTHONPATH=build/python python3 python/bench/render_threads.py [DOC.ofd] [--dpi 150]
+"""
+
+import argparse
+import concurrent.futures
+import os
+import pathlib
+import time
+
+import varnel
+
+
+def pages_per_second(document, threads, dpi, rounds):
+    jobs = [index for _ in range(rounds) for index in range(len(document))]
+    start = time.perf_counter()
+    with concurrent.futures.ThreadPoolExecutor(max_workers=threads) as pool:
+        for _ in pool.map(lambda index: document[index].render(dpi=dpi), jobs):
+            pass
+    return len(jobs) / (time.perf_counter() - start)
+
+
+def main():
+    source = pathlib.Path(__file__).resolve().parents[2]
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("document", nargs="?", default=source / "examples" / "document.ofd")
+    parser.add_argument("--dpi", type=int, default=150)
+    parser.add_argument("--rounds", type=int, default=16)
+    args = parser.parse_args()
+    document = varnel.open(args.document)
+    for index in range(len(document)):
+        document[index].render(dpi=args.dpi)  # parse and warm the caches
+    print(f"{args.document}: {len(document)} pages at {args.dpi} dpi, "
+          f"{os.cpu_count()} cores")
+    baseline = None
+    for threads in (1, 2, 4, 8):
+        rate = pages_per_second(document, threads, args.dpi, args.rounds)
+        baseline = baseline or rate
+        print(f"  {threads} thread{'s' if threads > 1 else ' '}: {rate:8.1f} pages/s, "
+              f"speed-up {rate / baseline:4.2f}x")
+
+
+if __name__ == "__main__":
+    main()
