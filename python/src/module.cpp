@@ -14,6 +14,7 @@ namespace py = pybind11;
 namespace vpy {
 void BindDocument(py::module_& module);
 void BindSealCalls(py::module_& module);
+void BindVerify(py::module_& module);
 }  // namespace vpy
 
 PYBIND11_MODULE(_varnel, module) {
@@ -29,4 +30,5 @@ PYBIND11_MODULE(_varnel, module) {
   vpy::BindStamp(module);
   vpy::BindDocument(module);
   vpy::BindSealCalls(module);
+  vpy::BindVerify(module);
 }

@@ -6,6 +6,9 @@ Python threads. Failures raise varnel.Error (or a subclass) with the same
 one-line message as the varnel command line.
 """
 
+import dataclasses
+from typing import List, Optional
+
 from . import _varnel
 from ._varnel import (
     Document,
@@ -26,6 +29,7 @@ __all__ = [
     "Error",
     "FontNotFoundError",
     "Page",
+    "SignatureReport",
     "Stamp",
     "UnknownSealDataError",
     "UnreadableInputError",
@@ -56,13 +60,66 @@ def seal_picture(data, *, gray=False, black=False, cross_out=False, blur=0, text
     return _varnel._seal_picture(data, gray, black, cross_out, blur, stamp)
 
 
+INTEGRITY_ONLY = "integrity only: certificates are not checked against any trust anchor"
+
+
+@dataclasses.dataclass(frozen=True)
+class SignatureReport:
+    """One signature of a document, as `varnel verify --json` reports it.
+
+    state: "valid", "modified" (signed parts changed after signing; see
+    references["failed"] and data_hash), "invalid" (a signature does not
+    verify) or "unverifiable" (reason says why). This is integrity, not
+    identity: certificates are not checked against any trust anchor.
+    """
+
+    id: str
+    type: str
+    format: str  # "SES-2014", "SES-2020", "PKCS7" or "unknown"
+    state: str
+    reason: Optional[str]
+    signer: Optional[dict]  # subject, issuer, serial, notBefore, notAfter
+    signed_at: Optional[str]
+    warnings: List[str]
+    seal: Optional[dict]  # name, esID, pictureType, widthMm, heightMm, maker, makerSignature
+    references: dict  # total, matching, failed
+    data_hash: str  # "match", "mismatch" or "absent"
+    signature: str  # "valid", "invalid" or "absent"
+
+    @classmethod
+    def _from_json(cls, fields):
+        return cls(id=fields["id"], type=fields["type"], format=fields["format"],
+                   state=fields["state"], reason=fields["reason"], signer=fields["signer"],
+                   signed_at=fields["signedAt"], warnings=fields["warnings"],
+                   seal=fields["seal"], references=fields["references"],
+                   data_hash=fields["dataHash"], signature=fields["signature"])
+
+    def as_dict(self):
+        """The report with the keys of `varnel verify --json`."""
+        return {"id": self.id, "type": self.type, "format": self.format, "state": self.state,
+                "reason": self.reason, "signer": self.signer, "signedAt": self.signed_at,
+                "warnings": list(self.warnings), "seal": self.seal,
+                "references": self.references, "dataHash": self.data_hash,
+                "signature": self.signature}
+
+
+def _verify(self):
+    """Verifies every signature of the document: a list of SignatureReport."""
+    return [SignatureReport._from_json(fields) for fields in _varnel._verify(self)]
+
+
 def _info(self):
     """What `varnel info --json` tells of the document, as a dict."""
     pages = []
     for page in self:
         pages.append({"width": page.width_mm, "height": page.height_mm,
                       "seals": page.seals})
-    return {"file": self.name, "kind": "ofd", "pageCount": len(pages), "pages": pages}
+    signatures = [{"id": r.id, "type": r.type,
+                   "seal": r.seal["name"] if r.seal else None,
+                   "signer": r.signer["subject"] if r.signer else None,
+                   "signedAt": r.signed_at} for r in self.verify()]
+    return {"file": self.name, "kind": "ofd", "pageCount": len(pages), "pages": pages,
+            "signatures": signatures}
 
 
 def _iter(self):
@@ -71,4 +128,5 @@ def _iter(self):
 
 
 Document.info = _info
+Document.verify = _verify
 Document.__iter__ = _iter

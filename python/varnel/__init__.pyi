@@ -13,6 +13,23 @@ class UnreadableInputError(Error): ...
 class UnknownSealDataError(Error): ...
 class FontNotFoundError(Error): ...
 
+INTEGRITY_ONLY: str
+
+class SignatureReport:
+    id: str
+    type: str
+    format: str
+    state: str
+    reason: Optional[str]
+    signer: Optional[dict]
+    signed_at: Optional[str]
+    warnings: list[str]
+    seal: Optional[dict]
+    references: dict
+    data_hash: str
+    signature: str
+    def as_dict(self) -> dict: ...
+
 class Stamp:
     text: str
     font: str
@@ -55,6 +72,7 @@ class Document:
     def __getitem__(self, index: int) -> Page: ...
     def __iter__(self) -> Iterator[Page]: ...
     def info(self) -> dict: ...
+    def verify(self) -> list[SignatureReport]: ...
 
 def open(source: Source) -> Document: ...
 def seal_picture(data: Source, *, gray: bool = False, black: bool = False,

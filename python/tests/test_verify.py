@@ -1,0 +1,78 @@
+"""Signature verification: the same reports as `varnel verify --json`."""
+
+import json
+
+import pytest
+
+import varnel
+
+
+def cli_reports(cli, path):
+    result = cli("verify", path, "--json", check=False)
+    assert result.returncode in (0, 3), result.stderr
+    return json.loads(result.stdout)["signatures"]
+
+
+def signed_fixtures(fixtures):
+    return sorted((fixtures / "sign").glob("*.ofd"))
+
+
+def test_reports_equal_the_cli_on_every_fixture(cli, fixtures):
+    paths = signed_fixtures(fixtures)
+    assert paths
+    for path in paths:
+        ours = [report.as_dict() for report in varnel.open(path).verify()]
+        assert ours == cli_reports(cli, path), path.name
+
+
+@pytest.mark.parametrize("name, states", [
+    ("signed-2020.ofd", ["valid"]),
+    ("signed-2014.ofd", ["valid"]),
+    ("signed-pkcs7.ofd", ["valid"]),
+    ("tampered-page.ofd", ["modified"]),
+    ("tampered-signature-xml.ofd", ["modified"]),
+    ("bad-signature.ofd", ["invalid"]),
+    ("missing-signed-value.ofd", ["unverifiable"]),
+    ("signed-two.ofd", ["valid", "valid"]),
+])
+def test_states(fixtures, name, states):
+    reports = varnel.open(fixtures / "sign" / name).verify()
+    assert [report.state for report in reports] == states
+    for report in reports:
+        assert isinstance(report, varnel.SignatureReport)
+        assert (report.reason is None) == (report.state == "valid")
+
+
+def test_a_tampered_page_is_named(fixtures):
+    (report,) = varnel.open(fixtures / "sign" / "tampered-page.ofd").verify()
+    assert report.references["failed"] == ["/Doc_0/Pages/Page_0/Content.xml"]
+    assert report.signature == "valid" and report.data_hash == "match"
+
+
+def test_a_valid_report_names_signer_and_seal(fixtures):
+    (report,) = varnel.open(fixtures / "sign" / "signed-2020.ofd").verify()
+    assert report.format == "SES-2020"
+    assert report.signer["subject"] and report.signer["notAfter"]
+    assert report.seal["makerSignature"] == "valid"
+    assert report.references["total"] == report.references["matching"] > 0
+
+
+def test_unsigned_documents_have_no_reports(source_dir):
+    assert varnel.open(source_dir / "tests" / "fixtures" / "ofd" / "a4-page.ofd").verify() == []
+
+
+def test_info_lists_signatures(fixtures):
+    info = varnel.open(fixtures / "sign" / "signed-two.ofd").info()
+    assert [signature["id"] for signature in info["signatures"]] == [
+        report.id for report in varnel.open(fixtures / "sign" / "signed-two.ofd").verify()]
+    assert all(signature["signer"] for signature in info["signatures"])
+
+
+def test_samples_verify_as_the_cli_says(samples, cli):
+    expected = {"999.ofd": "valid", "draw_param_ref.ofd": "valid", "test.ofd": "valid",
+                "v4signed.ofd": "valid", "SESV4SignDoc.ofd": "valid", "n.ofd": "invalid"}
+    for name, state in expected.items():
+        path = samples / "documents" / name
+        reports = varnel.open(path).verify()
+        assert [report.as_dict() for report in reports] == cli_reports(cli, path), name
+        assert {report.state for report in reports} == {state}, name
