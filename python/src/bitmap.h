@@ -3,13 +3,12 @@
 
 #include <pybind11/numpy.h>
 
-#include <memory>
-
 #include "platform/cca_dib.h"
+#include "varnel/owners.h"
 
 namespace vpy {
 
-using DibPtr = std::unique_ptr<CCA_Dib>;
+using varnel::DibPtr;
 
 // Straight-alpha 32-bit pixels of any bitmap, as the bitmap itself when it
 // already is one (null when memory runs out).

@@ -65,38 +65,35 @@ std::vector<unsigned char> ReadFile(const std::string& path) {
 
 LoadedDocument::LoadedDocument(std::vector<unsigned char> bytes, std::string name)
     : bytes_(std::move(bytes)), name_(std::move(name)) {
-  ICA_StreamReader* reader =
-      ICA_StreamReader::CreateMemoryStreamReader(bytes_.data(), bytes_.size(), 0);
+  varnel::ReaderPtr reader(
+      ICA_StreamReader::CreateMemoryStreamReader(bytes_.data(), bytes_.size(), 0));
   if (!reader) throw std::bad_alloc();
-  if (COFD_Package::CheckFileType(reader) != 1) {
-    reader->Release();
+  if (COFD_Package::CheckFileType(reader.get()) != 1) {
     Unreadable(name_ + " is not an OFD package");
   }
   reader->SetPosition(0);
-  package_ = new COFD_Package;
-  if (package_->LoadFromStream(reader, 1) != 0) {
-    package_->ClosePackage();
-    delete package_;
+  varnel::PackagePtr package(new COFD_Package);
+  if (package->LoadFromStream(reader.get(), 0) != 0) {
     Unreadable("cannot load the OFD package " + name_);
   }
-  ICA_XMLNode* body = package_->GetDocument(0);
-  std::unique_ptr<COFD_Document> document(body ? new COFD_Document : nullptr);
-  if (!document || document->LoadDocument(package_, body, 0) != 0) {
-    package_->ClosePackage();
-    delete package_;
+  ICA_XMLNode* body = package->GetDocument(0);
+  varnel::DocumentPtr document(body ? new COFD_Document : nullptr);
+  if (!document || document->LoadDocument(package.get(), body, 0) != 0) {
     Unreadable("the package has no document that loads");
   }
-  package_->AddRef();
+  package->AddRef();
+  reader_ = std::move(reader);
+  package_ = std::move(package);
   document_ = std::move(document);
   seals_.reset(new varnel::Varnel(document_.get()));
 }
 
 LoadedDocument::~LoadedDocument() {
-  // The seal layer and the document go before the package they read.
+  // The seal layer and the document go before the package they read, the
+  // package before its reader.
   seals_.reset();
   document_.reset();
-  package_->ClosePackage();
-  delete package_;
+  package_.reset();
 }
 
 Page::Page(std::shared_ptr<LoadedDocument> document, int index)
@@ -175,7 +172,7 @@ DibPtr RenderPage(Page& page, const RenderOptions& options) {
       static_cast<long long>(width) * height > CA_DIB_MAX_PIXELS) {
     throw Error(ErrorKind::kGeneral, "the page is too large or too small at this resolution");
   }
-  std::unique_ptr<ICA_Device> device(
+  varnel::DevicePtr device(
       CA_CreateRasterDevice(width, height, CA_DIB_ARGB32, 0xFFFFFFFFu, nullptr));
   if (!device) throw Error(ErrorKind::kGeneral, "cannot create a device for the page");
   CCA_Matrix matrix = parsed.GetDisplayMatrix(0, 0, width, height, 0);

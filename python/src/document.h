@@ -11,6 +11,7 @@
 #include "platform/cofd_document.h"
 #include "platform/cofd_package.h"
 #include "platform/cofd_page.h"
+#include "varnel/owners.h"
 #include "varnel/varnel.h"
 
 namespace vpy {
@@ -27,7 +28,7 @@ class LoadedDocument {
 
   const std::string& name() const { return name_; }
   const std::vector<unsigned char>& bytes() const { return bytes_; }
-  COFD_Package* package() const { return package_; }
+  COFD_Package* package() const { return package_.get(); }
   COFD_Document* document() const { return document_.get(); }
   varnel::Varnel& seals() { return *seals_; }
   int page_count() const { return document_->GetPageCount(); }
@@ -35,8 +36,9 @@ class LoadedDocument {
  private:
   std::vector<unsigned char> bytes_;
   std::string name_;
-  COFD_Package* package_ = nullptr;
-  std::unique_ptr<COFD_Document> document_;
+  varnel::ReaderPtr reader_;
+  varnel::PackagePtr package_;
+  varnel::DocumentPtr document_;
   std::unique_ptr<varnel::Varnel> seals_;
 };
 
@@ -60,7 +62,7 @@ class Page {
   std::shared_ptr<LoadedDocument> document_;
   int index_;
   std::mutex mutex_;
-  std::unique_ptr<COFD_Page> page_;
+  varnel::PagePtr page_;
   bool parsed_ = false;
 };
 

@@ -17,6 +17,7 @@
 #include "platform/cofd_package.h"
 #include "platform/ica_streamreader.h"
 #include "stamp.h"
+#include "varnel/owners.h"
 #include "varnel/varnel.h"
 
 namespace py = pybind11;
@@ -24,12 +25,6 @@ namespace py = pybind11;
 namespace vpy {
 
 namespace {
-
-struct ReaderRelease {
-  void operator()(ICA_StreamReader* reader) const {
-    if (reader) reader->Release();
-  }
-};
 
 // Bytes from bytes-like data or a path, for calls that take either.
 std::vector<unsigned char> BytesOf(const py::object& source, std::string& name) {
@@ -56,7 +51,7 @@ std::vector<unsigned char> SealData(const py::object& source, std::string& name)
 
 // Why seal data gave no picture, in the CLI's words.
 [[noreturn]] void Undecodable(const std::string& name, std::vector<unsigned char>& bytes) {
-  std::unique_ptr<ICA_StreamReader, ReaderRelease> reader(
+  varnel::ReaderPtr reader(
       ICA_StreamReader::CreateMemoryStreamReader(bytes.data(), bytes.size(), 0));
   if (!reader) throw std::bad_alloc();
   if (CA_GetImageFormat(reader.get()) != 0) {
@@ -71,7 +66,7 @@ std::vector<unsigned char> SealData(const py::object& source, std::string& name)
 }
 
 bool FontLoads(const varnel::RenderSealParam::TextParam& text) {
-  std::unique_ptr<CCA_Font> font(new CCA_Font(nullptr));
+  varnel::FontPtr font(new CCA_Font(nullptr));
   return font->LoadFont(text.fontName, text.fontName, 3, text.bold ? 700 : 400, text.italic) != 0;
 }
 
