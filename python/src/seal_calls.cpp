@@ -93,7 +93,7 @@ py::array SealPicture(const py::object& source, bool gray, bool black, bool cros
   DibPtr picture;
   {
     py::gil_scoped_release unlocked;
-    std::vector<unsigned char> pictureBytes = SealPictureBytes(data);
+    std::vector<unsigned char> pictureBytes = SealPictureBytes(data, name);
     picture.reset(varnel::RenderSealImageWithStamp(
         pictureBytes.data(), static_cast<unsigned int>(pictureBytes.size()), param));
     if (!picture) {
@@ -126,7 +126,7 @@ py::array Decode(const py::object& source, std::optional<int> dpi,
   DibPtr picture;
   {
     py::gil_scoped_release unlocked;
-    std::vector<unsigned char> pictureBytes = SealPictureBytes(data);
+    std::vector<unsigned char> pictureBytes = SealPictureBytes(data, name);
     bool isOfd = false;
     picture.reset(varnel::ParseSealImage(pictureBytes.data(),
                                          static_cast<unsigned int>(pictureBytes.size()), width,
