@@ -116,6 +116,12 @@ CCA_Font* CA_FontCache::GlyphFont(const CA_FontRequest& request) {
   return Styled("file:" + request.embeddedKey, Embedded(request), request, true);
 }
 
+bool CA_FontCache::EmbeddedReadable(const CA_FontRequest& request) {
+  if (request.embeddedKey.empty()) return true;
+  std::lock_guard<std::mutex> lock(mutex_);
+  return Embedded(request) != nullptr || Full();
+}
+
 CCA_Font* CA_FontCache::FallbackFor(const CA_FontRequest& request, unsigned int code) {
   std::lock_guard<std::mutex> lock(mutex_);
   // The named families first: an embedded subset may lack what the

@@ -57,6 +57,10 @@ class CA_EXPORT CA_FontCache {
   // file or it is no font.
   CCA_Font* GlyphFont(const CA_FontRequest& request);
 
+  // False when the request names an embedded file that cannot be read as a
+  // font (its text is drawn in another); true otherwise.
+  bool EmbeddedReadable(const CA_FontRequest& request);
+
   // For a character that TextFont(request) lacks: the first of the named
   // family, the font name and the fallback families (styled as the request)
   // whose face has it; null when none has.

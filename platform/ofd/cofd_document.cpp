@@ -4,6 +4,7 @@
 #include "ofd/cofd_page_impl.h"
 #include "ofd/cofd_xmlnode.h"
 #include "ofd/ofd_annotations.h"
+#include "ofd/ofd_contentparser.h"
 #include "ofd/ofd_location.h"
 #include "ofd/ofd_numbers.h"
 #include "ofd/ofd_signatures.h"
@@ -37,9 +38,9 @@ void ReadCommonData(COFD_Document::Impl& doc, const pugi::xml_node& common) {
       std::string error;
       // A missing resource part costs what needs it, not the document.
       if (!doc.pkg->ResolveExisting(folders, OFD_Text(child), part)) {
-        doc.warnings.push_back("resources left out: " + MissingPart(doc.folder, OFD_Text(child)));
+        OFD_WarnOnce(doc.warnings, "resources left out: " + MissingPart(doc.folder, OFD_Text(child)));
       } else if (!doc.resources->Load(*doc.pkg, part, doc.folder, &error)) {
-        doc.warnings.push_back("resources left out: " + error);
+        OFD_WarnOnce(doc.warnings, "resources left out: " + error);
       }
     } else if (OFD_IsTag(child, "TemplatePage")) {
       unsigned id = OFD_ParseId(OFD_Attr(child, "ID"));
@@ -48,7 +49,7 @@ void ReadCommonData(COFD_Document::Impl& doc, const pugi::xml_node& common) {
       if (id && doc.pkg->ResolveExisting(folders, OFD_Attr(child, "BaseLoc"), entry.part)) {
         doc.templates.emplace(id, entry);
       } else if (id) {
-        doc.warnings.push_back("template " + std::to_string(id) + " left out: " +
+        OFD_WarnOnce(doc.warnings, "template " + std::to_string(id) + " left out: " +
                                MissingPart(doc.folder, OFD_Attr(child, "BaseLoc")));
       }
     }
@@ -123,10 +124,10 @@ int COFD_Document::LoadDocument(COFD_Package* package, ICA_XMLNode* docBody, int
   std::string annotationsLoc = OFD_Text(OFD_Child(root, "Annotations"));
   if (doc->pkg->ResolveExisting(folders, annotationsLoc, annotations)) {
     if (!OFD_ReadAnnotationIndex(*pkg, annotations, doc->annotationParts, &error)) {
-      doc->warnings.push_back("annotations left out: " + error);
+      OFD_WarnOnce(doc->warnings, "annotations left out: " + error);
     }
   } else if (!annotationsLoc.empty()) {
-    doc->warnings.push_back("annotations left out: " + MissingPart(doc->folder, annotationsLoc));
+    OFD_WarnOnce(doc->warnings, "annotations left out: " + MissingPart(doc->folder, annotationsLoc));
   }
   // Signatures.xml is named in OFD.xml (from the root), though some
   // producers name it relative to the document.
@@ -135,7 +136,7 @@ int COFD_Document::LoadDocument(COFD_Package* package, ICA_XMLNode* docBody, int
   if (doc->pkg->ResolveExisting({"", doc->folder}, signaturesLoc, signatures)) {
     OFD_ReadSignatures(*pkg, signatures, doc->folder, doc->signatureSeals, doc->warnings);
   } else if (!signaturesLoc.empty()) {
-    doc->warnings.push_back("signatures left out: " + MissingPart("", signaturesLoc));
+    OFD_WarnOnce(doc->warnings, "signatures left out: " + MissingPart("", signaturesLoc));
   }
   doc->xml = std::move(xml);
   doc->package = package;

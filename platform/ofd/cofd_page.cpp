@@ -73,9 +73,9 @@ void COFD_Page::Impl::LoadPageRes(const pugi::xml_node& root, const std::string&
     std::string resPart;
     std::string error;
     if (!doc->pkg->ResolveExisting(folders, OFD_Text(res), resPart)) {
-      warnings.push_back("page resources " + OFD_Text(res) + " left out: they are missing");
+      OFD_WarnOnce(warnings, "page resources " + OFD_Text(res) + " left out: they are missing");
     } else if (!resources->Load(*doc->pkg, resPart, doc->folder, &error)) {
-      warnings.push_back("page resources left out: " + error);
+      OFD_WarnOnce(warnings, "page resources left out: " + error);
     }
   }
 }
@@ -87,7 +87,7 @@ void COFD_Page::Impl::LoadSeals() {
     if (seal.pageId != id) continue;
     ++number;
     if (!seal.problem.empty()) {
-      warnings.push_back("seal " + std::to_string(number) + ": " + seal.problem);
+      OFD_WarnOnce(warnings, "seal " + std::to_string(number) + ": " + seal.problem);
       continue;
     }
     std::unique_ptr<COFD_AnnotationSeal> annotation(new COFD_AnnotationSeal);
@@ -102,7 +102,7 @@ void COFD_Page::Impl::LoadSeals() {
     std::string error;
     std::unique_ptr<OFD_XmlPart> annotXml = doc->pkg->LoadXml(annotPart, &error);
     if (!annotXml) {
-      warnings.push_back("annotations left out: " + error);
+      OFD_WarnOnce(warnings, "annotations left out: " + error);
       continue;
     }
     for (pugi::xml_node annot = annotXml->Root().first_child(); annot;
@@ -169,14 +169,14 @@ bool COFD_Page::Impl::Parse() {
     if (!OFD_IsTag(tpl, "Template")) continue;
     auto entry = doc->templates.find(OFD_ParseId(OFD_Attr(tpl, "TemplateID")));
     if (entry == doc->templates.end()) {
-      warnings.push_back("template " + std::string(OFD_Attr(tpl, "TemplateID")) +
+      OFD_WarnOnce(warnings, "template " + std::string(OFD_Attr(tpl, "TemplateID")) +
                          " left out: the document has no such template");
       continue;
     }
     std::string error;
     std::unique_ptr<OFD_XmlPart> tplXml = doc->pkg->LoadXml(entry->second.part, &error);
     if (!tplXml) {
-      warnings.push_back("template left out: " + error);
+      OFD_WarnOnce(warnings, "template left out: " + error);
       continue;
     }
     // A template's own page resources serve its drawing (and, as IDs are
@@ -190,6 +190,7 @@ bool COFD_Page::Impl::Parse() {
   body.push_back(OFD_ParseContent(context, OFD_Child(root, "Content")));
   LoadAnnotations(context);
   if (allowance.exhausted) {
+    // Told whatever else was: it says the page is not whole.
     warnings.push_back("graphic units past the limit of " +
                        std::to_string(OFD_MAX_RENDER_UNITS) + " of a page are left out");
   }

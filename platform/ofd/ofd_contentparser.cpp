@@ -47,8 +47,8 @@ std::unique_ptr<OFD_GraphicUnit> ParseImage(const OFD_ParseContext& context,
       context.images ? context.images->Get(*context.document->pkg, media, &why) : nullptr;
   if (!bitmap) {
     if (context.warnings && !why.empty()) {
-      context.warnings->push_back("image object " + std::string(OFD_Attr(node, "ID")) +
-                                  " left out: " + why);
+      OFD_WarnOnce(*context.warnings,
+                   "image object " + std::string(OFD_Attr(node, "ID")) + " left out: " + why);
     }
     return nullptr;
   }
@@ -86,6 +86,18 @@ std::unique_ptr<OFD_GraphicUnit> ParseBlock(const OFD_ParseContext& context,
 }
 
 }  // namespace
+
+void OFD_WarnOnce(std::vector<std::string>& warnings, const std::string& line) {
+  if (warnings.size() > OFD_MAX_WARNINGS) return;
+  if (warnings.size() == OFD_MAX_WARNINGS) {
+    warnings.push_back("more is left out than is told here");
+    return;
+  }
+  for (const std::string& known : warnings) {
+    if (known == line) return;
+  }
+  warnings.push_back(line);
+}
 
 void OFD_ParseObjects(const OFD_ParseContext& context, const pugi::xml_node& parent,
                       const OFD_DrawState& inherited, COFD_PageBlock& block) {

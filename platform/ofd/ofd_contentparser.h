@@ -35,6 +35,12 @@ struct OFD_ParseContext {
   OFD_UnitAllowance* allowance = nullptr;  // null: no limit
 };
 
+// Adds `line` to `warnings` unless it is there already (a font used a
+// thousand times is told once); past OFD_MAX_WARNINGS lines one more says
+// that the rest is not told.
+constexpr std::size_t OFD_MAX_WARNINGS = 100;
+void OFD_WarnOnce(std::vector<std::string>& warnings, const std::string& line);
+
 // The graphic units below `parent` (a Layer, a PageBlock, an Appearance, a
 // composite unit's Content) into `block`. A unit that cannot be read is left
 // out; the others still are read.

@@ -32,7 +32,7 @@ const CCA_Dib* OFD_ImageCache::Get(const COFD_Package::Impl& package, const OFD_
     return nullptr;
   }
   if (media->part.empty()) {
-    if (why) *why = "the file of image resource " + std::to_string(media->id) + " is missing";
+    if (why) *why = "its file " + media->writtenFile + " is not in the package";
     return nullptr;
   }
   std::lock_guard<std::mutex> lock(mutex_);

@@ -60,6 +60,7 @@ bool OFD_ResourceSet::Load(const COFD_Package::Impl& package, const std::string&
         font.italic = OFD_ParseBool(OFD_Attr(item, "Italic"), false);
         std::string file = OFD_Text(OFD_Child(item, "FontFile"));
         if (!file.empty()) package.ResolveExisting(mediaFolders, file, font.fontFile);
+        font.writtenFile = file;
         fonts_.emplace(id, font);
       } else if (OFD_IsTag(block, "MultiMedias") && OFD_IsTag(item, "MultiMedia")) {
         OFD_MediaRes media;
@@ -68,6 +69,7 @@ bool OFD_ResourceSet::Load(const COFD_Package::Impl& package, const std::string&
         media.format = OFD_Attr(item, "Format");
         std::string file = OFD_Text(OFD_Child(item, "MediaFile"));
         if (!file.empty()) package.ResolveExisting(mediaFolders, file, media.part);
+        media.writtenFile = file;
         media_.emplace(id, media);
       } else if (OFD_IsTag(block, "CompositeGraphicUnits") &&
                  OFD_IsTag(item, "CompositeGraphicUnit")) {

@@ -25,6 +25,7 @@ struct OFD_FontRes {
   std::string fontName;
   std::string familyName;
   std::string fontFile;  // part name of the embedded file; "" when none or missing
+  std::string writtenFile;  // FontFile as written; "" when none
   bool bold = false;
   bool italic = false;
 };
@@ -34,6 +35,7 @@ struct OFD_MediaRes {
   std::string type;    // "Image", ...
   std::string format;  // as declared; the bytes are sniffed anyway
   std::string part;    // "" when the file is missing from the package
+  std::string writtenFile;  // MediaFile as written
 };
 
 struct OFD_CompositeRes {

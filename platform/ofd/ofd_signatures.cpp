@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "ofd/ofd_contentparser.h"
 #include "ofd/ofd_location.h"
 #include "ofd/ofd_numbers.h"
 
@@ -13,7 +14,7 @@ void ReadSignature(const COFD_Package::Impl& package, const std::string& part,
   std::string error;
   std::unique_ptr<OFD_XmlPart> xml = package.LoadXml(part, &error);
   if (!xml) {
-    warnings.push_back("signature left out: " + error);
+    OFD_WarnOnce(warnings, "signature left out: " + error);
     return;
   }
   pugi::xml_node root = xml->Root();
@@ -60,7 +61,7 @@ void OFD_ReadSignatures(const COFD_Package::Impl& package, const std::string& si
   std::string error;
   std::unique_ptr<OFD_XmlPart> xml = package.LoadXml(signaturesPart, &error);
   if (!xml) {
-    warnings.push_back("signatures left out: " + error);
+    OFD_WarnOnce(warnings, "signatures left out: " + error);
     return;
   }
   const std::vector<std::string> folders{OFD_FolderOf(signaturesPart), docFolder, ""};
@@ -75,7 +76,7 @@ void OFD_ReadSignatures(const COFD_Package::Impl& package, const std::string& si
       ReadSignature(package, part, docFolder, seals, warnings);
     } else {
       std::string meant;
-      warnings.push_back(
+      OFD_WarnOnce(warnings, 
           "signature left out: " +
           (OFD_ResolveLocation(folders[0], OFD_Attr(sig, "BaseLoc"), meant)
                ? meant + " is missing"

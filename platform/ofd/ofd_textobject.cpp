@@ -44,7 +44,24 @@ std::unique_ptr<OFD_GraphicUnit> OFD_ParseTextObject(const OFD_ParseContext& con
       fontRes, weight > 1000 ? 1000 : static_cast<int>(weight ? weight : 400), italic);
   CA_FontCache& fonts = context.document->fonts;
   unit->font = fonts.TextFont(request);
-  if (!unit->font) return nullptr;
+  if (context.warnings && fontRes && fontRes->fontFile.empty() && !fontRes->writtenFile.empty()) {
+    OFD_WarnOnce(*context.warnings, "font " + std::string(OFD_Attr(node, "Font")) + ": its file " +
+                                        fontRes->writtenFile +
+                                        " is not in the package, its text is drawn in another font");
+  }
+  if (context.warnings && !fonts.EmbeddedReadable(request)) {
+    OFD_WarnOnce(*context.warnings, "font " + std::string(OFD_Attr(node, "Font")) + ": its file " +
+                                        request.embeddedKey +
+                                        " is no font that can be read, its text is drawn in "
+                                        "another font");
+  }
+  if (!unit->font) {
+    if (context.warnings) {
+      OFD_WarnOnce(*context.warnings, "text in font " + std::string(OFD_Attr(node, "Font")) +
+                                          " left out: no font at all can be loaded");
+    }
+    return nullptr;
+  }
 
   // CGTransform: characters of the object (counted across its TextCodes)
   // drawn as glyphs of the embedded font.

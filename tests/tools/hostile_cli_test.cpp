@@ -174,8 +174,13 @@ TEST_F(HostileCli, RefusedWithTheCauseOrDrawnWithWhatIsLeftOut) {
        1},
       {Hostile("truncated-picture.ofd"), 0, "page 1, image object 6 left out", 1},
       {Hostile("outside-locations.ofd"), 0,
-       "varnel page: page 1, image object 7 left out: the file of image resource 10 is missing\n",
+       "varnel page: page 1, image object 7 left out: its file file:///etc/hostname is not in "
+       "the package\n",
        3},
+      {Hostile("broken-fonts.ofd"), 0,
+       "varnel page: page 1, font 4: its file gone.ttf is not in the package, its text is drawn "
+       "in another font\n",
+       2},
       {Hostile("missing-signature-file.ofd"), 0,
        "varnel page: document: signature left out: Doc_0/Signs/Sign_0/Signature.xml is missing\n",
        1},
@@ -227,7 +232,8 @@ TEST_F(HostileCli, BigPackagesAreRefusedWithTheLimit) {
 
 TEST_F(HostileCli, StrictFailsOnWhatWouldBeLeftOut) {
   const char* const leftOut[] = {"huge-picture.ofd", "missing-signed-value.ofd",
-                                 "missing-signature-file.ofd", "outside-locations.ofd"};
+                                 "missing-signature-file.ofd", "outside-locations.ofd",
+                                 "broken-fonts.ofd"};
   for (const char* name : leftOut) {
     SCOPED_TRACE(name);
     std::string out = Path("out.png");

@@ -187,9 +187,15 @@ TEST_F(HostileWarnings, OneLineForEachThingLeftOut) {
       {"truncated-picture.ofd", Hostile("truncated-picture.ofd"),
        {"page: image object 6 left out: Doc_0/Res/pic.png is no picture that can be decoded"}, 0},
       {"outside-locations.ofd", Hostile("outside-locations.ofd"),
-       {"page: image object 6 left out: the file of image resource 9 is missing",
-        "page: image object 7 left out: the file of image resource 10 is missing",
-        "page: image object 8 left out: the file of image resource 11 is missing"},
+       {"page: image object 6 left out: its file /etc/passwd is not in the package",
+        "page: image object 7 left out: its file file:///etc/hostname is not in the package",
+        "page: image object 8 left out: its file ../../../../tmp/x.png is not in the package"},
+       0},
+      {"broken-fonts.ofd", Hostile("broken-fonts.ofd"),
+       {"page: font 3: its file Doc_0/Res/cut.ttf is no font that can be read, its text is "
+        "drawn in another font",
+        "page: font 4: its file gone.ttf is not in the package, its text is drawn in another "
+        "font"},
        0},
       {"bomb-lying-size.ofd", OfdFile::Fixture("bomb-lying-size.ofd"),
        {"page: image object 6 left out: entry \"Doc_0/Res/bomb.png\" inflates past the 4 KiB "
@@ -211,6 +217,25 @@ TEST_F(HostileWarnings, OneLineForEachThingLeftOut) {
     EXPECT_EQ(Warnings(*c.file->document(), page.get()), c.warnings);
     EXPECT_EQ(page->GetSealAnnotationCount(), c.seals);
   }
+}
+
+TEST_F(HostileWarnings, AThousandFaultsAreToldAsAHundredAndOneLines) {
+  std::string objects;
+  for (int i = 1; i <= 1000; ++i) {
+    objects += "<ofd:ImageObject ID=\"" + std::to_string(i) + "\" ResourceID=\"" +
+               std::to_string(5000 + i) + "\" Boundary=\"0 0 1 1\" CTM=\"1 0 0 1 0 0\"/>";
+  }
+  std::string page = "<ofd:Page xmlns:ofd=\"http://www.ofdspec.org/2016\"><ofd:Content>"
+                     "<ofd:Layer ID=\"9000\">" + objects + "</ofd:Layer></ofd:Content></ofd:Page>";
+  OfdFile file(PackageWith(page));
+  std::unique_ptr<COFD_Page> loaded = file.Page(0);
+  ASSERT_NE(loaded, nullptr);
+  ASSERT_NE(loaded->ParseContents(), 0) << loaded->GetLastError().c_str();
+  ASSERT_EQ(loaded->GetWarningCount(), 101);
+  EXPECT_STREQ(loaded->GetWarning(0).c_str(), "image object 1 left out: it names no image resource");
+  EXPECT_STREQ(loaded->GetWarning(99).c_str(),
+               "image object 100 left out: it names no image resource");
+  EXPECT_STREQ(loaded->GetWarning(100).c_str(), "more is left out than is told here");
 }
 
 }  // namespace
