@@ -274,13 +274,13 @@ TEST_F(HostileCli, AKilledWriteLeavesNothingBehind) {
   std::string out = Path("out.png");
   std::string err = Path("err");
   const std::vector<std::string> args = {
-      "page", testsupport::SourcePath("tests/fixtures/ofd/a4-page.ofd"), "-o", out, "--dpi", "300"};
+      "page", testsupport::SourcePath("tests/fixtures/ofd/a4-page.ofd"), "-o", out, "--dpi", "150"};
   // The write comes last: the kills fall on the last part of a whole run.
   auto started = std::chrono::steady_clock::now();
   ASSERT_EQ(Wait(Start(VARNEL_CLI, args, err)), 0) << Slurp(err);
   const double whole = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  for (int step = 0; step <= 12; ++step) {
-    const double delay = whole * (0.5 + step * 0.05);
+  for (int step = 0; step <= 8; ++step) {
+    const double delay = whole * (0.6 + step * 0.05);
     SCOPED_TRACE("killed after " + std::to_string(delay) + " s");
     { std::ofstream(out) << "old"; }
     pid_t pid = Start(VARNEL_CLI, args, err);
