@@ -82,7 +82,7 @@ void CheckSeal(const ses::SesSeal& seal, OFD_SignatureReport& report,
 
 // The seal names the certificates that may sign with it, as certificates
 // or as their digests. The 2020 layout keeps the signer's certificate
-// outside what is signed, so this is what ties it to the signature. A list
+// outside what is signed, so this is what ties it to the signature there. A list
 // that holds neither (or digests of an unknown kind only) ties nothing.
 bool SignerListed(const ses::SesProperty& property, ses::Bytes signer) {
   for (const ses::Bytes& cert : property.certificates) {
@@ -118,7 +118,16 @@ void CheckSes(const ses::SesSignature& sig, const std::vector<unsigned char>& si
     return;
   }
   FillSigner(*outcome.signer, report.signer);
-  outcome.signerNotListed = !SignerListed(sig.seal.property, sig.signerCertificate);
+  if (!SignerListed(sig.seal.property, sig.signerCertificate)) {
+    // The 2014 layout signs the signer's certificate with the rest, so a
+    // certificate the seal does not list is a matter of policy, not of
+    // integrity: it is told, not held against the signature.
+    if (sig.layout == ses::SesLayout::k2020) {
+      outcome.signerNotListed = true;
+    } else {
+      report.warnings.push_back("the signer's certificate is not one the seal lists");
+    }
+  }
   if (!IsSm2Algorithm(sig.algorithm) || !outcome.signer->HasSm2Key()) {
     Unverifiable(outcome, "unsupported algorithm: signature \"" + sig.algorithm + "\"");
     return;

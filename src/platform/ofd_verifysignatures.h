@@ -22,8 +22,9 @@ class COFD_Document;
 enum class OFD_SignatureState {
   kValid,         // every check passed
   kModified,      // the signatures verify, but signed parts changed after signing
-  kInvalid,       // the document signature or the seal maker's signature fails, or the
-                  // signer's certificate is not one the seal lists
+  kInvalid,       // the document signature or the seal maker's signature fails, or (2020
+                  // layout, whose signer certificate is not signed) the signer's
+                  // certificate is not one the seal lists
   kUnverifiable,  // the checks could not be made; `reason` says why
 };
 

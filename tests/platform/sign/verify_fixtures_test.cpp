@@ -160,6 +160,14 @@ TEST(VerifyFixtures, SigningOutsideTheCertificateValidityWarns) {
             std::string::npos);
 }
 
+TEST(VerifyFixtures, AnUnlistedSignerIsAWarningWhereTheCertificateIsSigned) {
+  std::vector<OFD_SignatureReport> reports = VerifyFile(Fixture("signer-not-listed-2014.ofd"));
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].state, State::kValid) << reports[0].reason;
+  ASSERT_EQ(reports[0].warnings.size(), 2u);
+  EXPECT_EQ(reports[0].warnings[0], "the signer's certificate is not one the seal lists");
+}
+
 TEST(VerifyFixtures, TwoSignaturesAreReportedInListOrder) {
   std::vector<OFD_SignatureReport> reports = VerifyFile(Fixture("signed-two.ofd"));
   ASSERT_EQ(reports.size(), 2u);
