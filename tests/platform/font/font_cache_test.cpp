@@ -115,24 +115,38 @@ TEST(FontCache, SameRequestSameFace) {
   EXPECT_EQ(reads.load(), 1);
 }
 
-// A face with a bold design of its own is drawn as it is.
-TEST(FontCache, RealBoldFaceIsNotEmboldened) {
-  const char kBold[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-  if (!fonttest::Installed(kBold)) GTEST_SKIP() << "DejaVu Sans Bold is not installed";
-  CA_FontCache cache;
-  CA_FontRequest request;
-  request.family = "DejaVu Sans";
-  request.weight = 700;
-  CCA_Font* font = cache.TextFont(request);
-  ASSERT_NE(font, nullptr);
-  std::unique_ptr<CCA_Font> direct(CA_CreateFontFromFile(kBold));
-  ASSERT_NE(direct, nullptr);
-  const unsigned glyph = direct->GlyphIndexFromCharCode(u'H');
-  ASSERT_EQ(font->GlyphIndexFromCharCode(u'H'), glyph);
-  CA_FontOutline drawn, plain;
-  ASSERT_TRUE(CA_GetGlyphOutline(font, glyph, &drawn));
-  ASSERT_TRUE(CA_GetGlyphOutline(direct.get(), glyph, &plain));
-  EXPECT_EQ(Points(drawn), Points(plain));
+// A face with a bold or italic design of its own is drawn as it is.
+TEST(FontCache, RealBoldAndItalicFacesAreNotSynthesised) {
+  struct Case {
+    int weight;
+    bool italic;
+    const char* file;
+  };
+  const Case cases[] = {
+      {700, false, "DejaVuSans-Bold.ttf"},
+      {400, true, "DejaVuSans-Oblique.ttf"},
+      {900, true, "DejaVuSans-BoldOblique.ttf"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string path = std::string("/usr/share/fonts/truetype/dejavu/") + c.file;
+    if (!fonttest::Installed(path.c_str())) continue;
+    CA_FontCache cache;
+    CA_FontRequest request;
+    request.family = "DejaVu Sans";
+    request.weight = c.weight;
+    request.italic = c.italic;
+    CCA_Font* font = cache.TextFont(request);
+    ASSERT_NE(font, nullptr);
+    std::unique_ptr<CCA_Font> direct(CA_CreateFontFromFile(path.c_str()));
+    ASSERT_NE(direct, nullptr);
+    const unsigned glyph = direct->GlyphIndexFromCharCode(u'H');
+    ASSERT_EQ(font->GlyphIndexFromCharCode(u'H'), glyph);
+    CA_FontOutline drawn, plain;
+    ASSERT_TRUE(CA_GetGlyphOutline(font, glyph, &drawn));
+    ASSERT_TRUE(CA_GetGlyphOutline(direct.get(), glyph, &plain));
+    EXPECT_EQ(Points(drawn), Points(plain));
+  }
 }
 
 // Every index the embedded font has is its own code; nothing else is.
