@@ -541,18 +541,26 @@ TEST_F(CliTest, SealStructuresGiveTheirPicturesInBothLayouts) {
 }
 
 TEST_F(CliTest, SealStructuresWithoutAPictureFailWithAReason) {
+  // A seal whose picture bytes are no picture: the PNG signature spoilt.
+  std::string seal = Slurp(Fixture("sign/seal-2014-png.esl"));
+  std::size_t at = seal.find("\x89PNG");
+  ASSERT_NE(at, std::string::npos);
+  seal[at + 1] = 'X';
   struct Case {
     std::string input;
     const char* message;
   } cases[] = {
       {Fixture("sign/signed-value-pkcs7.dat"), "PKCS#7 signature: it holds no seal picture"},
       {Fixture("seal/unknown.bin"), "neither a raster picture nor an OFD seal package"},
+      {Path("spoilt.esl"), "is of no known kind (its label says \"png\")"},
   };
   for (const Case& c : cases) {
     for (const char* command : {"seal", "decode"}) {
+      std::ofstream(Path("spoilt.esl"), std::ios::binary) << seal;
       Result result = Run({command, c.input, "-o", Path("x.png")});
       EXPECT_EQ(result.code, 1) << command << " " << c.input;
       EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+      unlink(Path("spoilt.esl").c_str());
       EXPECT_EQ(Entries().size(), 0u);
     }
   }

@@ -65,7 +65,8 @@ struct SesProperty {
   std::int64_t certListType = -1;
   // DER certificates of certList (OCTET STRING contents), in order.
   std::vector<Bytes> certificates;
-  // The certList entries of a digest list (2020, certListType 2).
+  // The certList entries of a digest list (2020, certListType 2). Entries
+  // of any other shape (real seals hold an IA5String "1") are passed over.
   std::vector<SesCertDigest> certDigests;
   DerElement createDate, validStart, validEnd;
   std::string createDateText, validStartText, validEndText;
