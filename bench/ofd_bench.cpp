@@ -1,14 +1,25 @@
 // Rendering OFD pages: a 40 mm seal at 300 dpi, an A4 page and an annotated
-// page at 150 dpi.
+// page at 150 dpi; a photographic sample page at 96 and 150 dpi; writing
+// pages as PNG (a text page, a sealed invoice, the photographic page) against
+// libpng's default settings, with the size of each; and `varnel page` as a
+// whole process.
 #include <benchmark/benchmark.h>
+#include <png.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csetjmp>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/cca_binarybuf.h"
+#include "platform/cca_dib.h"
 #include "platform/cofd_document.h"
 #include "platform/cofd_package.h"
 #include "platform/cofd_page.h"
@@ -18,10 +29,16 @@
 
 namespace {
 
-std::vector<unsigned char> ReadSource(const std::string& relative) {
+extern "C" char** environ;
+
+std::string SourcePath(const std::string& relative) {
   const char* env = std::getenv("VARNEL_SOURCE_DIR");
   std::string root = env && *env ? env : VARNEL_DEFAULT_SOURCE_DIR;
-  std::ifstream in(root + "/" + relative, std::ios::binary);
+  return root + "/" + relative;
+}
+
+std::vector<unsigned char> ReadSource(const std::string& relative) {
+  std::ifstream in(SourcePath(relative), std::ios::binary);
   return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
 }
 
@@ -29,7 +46,7 @@ std::vector<unsigned char> ReadSource(const std::string& relative) {
 // is measured.
 class LoadedPage {
  public:
-  explicit LoadedPage(const std::string& relative) : bytes_(ReadSource(relative)) {
+  explicit LoadedPage(const std::string& relative, int index = 0) : bytes_(ReadSource(relative)) {
     package_ = new COFD_Package;
     ICA_StreamReader* reader =
         ICA_StreamReader::CreateMemoryStreamReader(bytes_.data(), bytes_.size(), 0);
@@ -37,7 +54,7 @@ class LoadedPage {
     document_ = new COFD_Document;
     if (document_->LoadDocument(package_, package_->GetDocument(0), -1) != 0) return;
     package_->AddRef();
-    page_.reset(document_->LoadPage(0, 1));
+    page_.reset(document_->LoadPage(index, 1));
     if (page_ && !page_->ParseContents()) page_.reset();
   }
   ~LoadedPage() {
@@ -55,31 +72,40 @@ class LoadedPage {
   std::unique_ptr<COFD_Page> page_;
 };
 
-void RenderAtDpi(benchmark::State& state, const char* relative) {
-  LoadedPage loaded(relative);
+using DibPtr = std::unique_ptr<CCA_Dib>;
+
+DibPtr Render(const LoadedPage& loaded, int dpi) {
+  const int width = static_cast<int>(static_cast<float>(dpi) * loaded.page()->GetWidth() / 25.4);
+  const int height =
+      static_cast<int>(static_cast<float>(dpi) * loaded.page()->GetHeight() / 25.4);
+  std::unique_ptr<ICA_Device> device(
+      CA_CreateRasterDevice(width, height, CA_DIB_ARGB32, 0xFFFFFF, nullptr));
+  if (!device) return nullptr;
+  CCA_Matrix matrix = loaded.page()->GetDisplayMatrix(0, 0, width, height, 0);
+  COFD_RenderContext context(0);
+  context.AppendPage(loaded.page(), &matrix, 1);
+  OFD_ClipPageArea(device.get(), loaded.page(), &matrix);
+  COFD_ProgressiveRender render(loaded.page(), CA_CreateRasterDevice, nullptr, 0, 0, 0);
+  render.StartRender(&context, device.get());
+  while (render.Continue()) {
+  }
+  return DibPtr(device->TakeBitmap());
+}
+
+void RenderAtDpi(benchmark::State& state, const char* relative, int index = 0) {
+  LoadedPage loaded(relative, index);
   if (!loaded.page()) {
     state.SkipWithError("page did not load");
     return;
   }
   const int dpi = static_cast<int>(state.range(0));
-  const int width = static_cast<int>(static_cast<float>(dpi) * loaded.page()->GetWidth() / 25.4);
-  const int height =
-      static_cast<int>(static_cast<float>(dpi) * loaded.page()->GetHeight() / 25.4);
+  double pixels = 0;
   for (auto _ : state) {
-    std::unique_ptr<ICA_Device> device(
-        CA_CreateRasterDevice(width, height, CA_DIB_ARGB32, 0xFFFFFF, nullptr));
-    CCA_Matrix matrix = loaded.page()->GetDisplayMatrix(0, 0, width, height, 0);
-    COFD_RenderContext context(0);
-    context.AppendPage(loaded.page(), &matrix, 1);
-    OFD_ClipPageArea(device.get(), loaded.page(), &matrix);
-    COFD_ProgressiveRender render(loaded.page(), CA_CreateRasterDevice, nullptr, 0, 0, 0);
-    render.StartRender(&context, device.get());
-    while (render.Continue()) {
-    }
-    std::unique_ptr<CCA_Dib> bitmap(device->TakeBitmap());
+    DibPtr bitmap = Render(loaded, dpi);
+    pixels = bitmap ? double(bitmap->GetWidth()) * bitmap->GetHeight() : 0;
     benchmark::DoNotOptimize(bitmap.get());
   }
-  state.counters["pixels"] = static_cast<double>(width) * height;
+  state.counters["pixels"] = pixels;
 }
 
 void BM_OfdSeal40mm(benchmark::State& state) { RenderAtDpi(state, "examples/seal-round.ofd"); }
@@ -95,6 +121,133 @@ void BM_OfdAnnotatedPage(benchmark::State& state) {
   RenderAtDpi(state, "tests/fixtures/ofd/page-annotations.ofd");
 }
 BENCHMARK(BM_OfdAnnotatedPage)->Arg(150)->Unit(benchmark::kMillisecond);
+
+// The sample page of photographs in five picture formats; absent samples
+// skip.
+constexpr const char* kPhotoPage = "../shared/samples/documents/6.2.001_正常文件结构.ofd";
+
+void BM_OfdPhotoPage(benchmark::State& state) { RenderAtDpi(state, kPhotoPage); }
+BENCHMARK(BM_OfdPhotoPage)->ArgName("dpi")->Arg(96)->Arg(150)->Unit(benchmark::kMillisecond);
+
+struct PageCase {
+  const char* name;
+  const char* path;
+};
+const PageCase kPages[] = {
+    {"text", "tests/fixtures/ofd/a4-page.ofd"},
+    {"invoice", "tests/fixtures/sign/signed-invoice.ofd"},
+    {"photo", kPhotoPage},
+};
+
+// libpng with its default filters and level, RGBA rows: the reference.
+void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
+  auto* out = static_cast<std::vector<unsigned char>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + length);
+}
+void NoFlush(png_structp) {}
+
+std::size_t LibpngDefaultSize(const CCA_Dib& page) {
+  std::vector<unsigned char> out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, info ? &info : nullptr);
+    return 0;
+  }
+  png_set_write_fn(png, &out, AppendBytes, NoFlush);
+  png_set_IHDR(png, info, png_uint_32(page.GetWidth()), png_uint_32(page.GetHeight()), 8,
+               PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  png_set_bgr(png);
+  for (int y = 0; y < page.GetHeight(); ++y) {
+    png_write_row(png, const_cast<png_bytep>(page.GetScanline(y)));
+  }
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return out.size();
+}
+
+// Each page at 150 dpi, rendered once; the encoding is what is measured.
+// kLibpngDefault: the reference encoder instead of ours.
+template <bool kLibpngDefault>
+void BM_EncodePage(benchmark::State& state) {
+  const PageCase& page = kPages[state.range(0)];
+  state.SetLabel(page.name);
+  LoadedPage loaded(page.path);
+  DibPtr bitmap = loaded.page() ? Render(loaded, 150) : nullptr;
+  if (!bitmap) {
+    state.SkipWithError("page did not load");
+    return;
+  }
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    if (kLibpngDefault) {
+      bytes = LibpngDefaultSize(*bitmap);
+    } else {
+      CCA_BinaryBuf out;
+      CA_EncodePng(bitmap.get(), out);
+      bytes = out.GetSize();
+    }
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.counters["bytes"] = double(bytes);
+  if (!kLibpngDefault) {
+    const std::size_t reference = LibpngDefaultSize(*bitmap);
+    state.counters["x_libpng_size"] = reference ? double(bytes) / double(reference) : 0;
+  }
+}
+BENCHMARK_TEMPLATE(BM_EncodePage, false)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_EncodePage, true)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// The in-process floor of `varnel page` on the sealed invoice: render and
+// encode (the seals are drawn by the library, not here).
+void BM_RenderAndEncodeInvoice(benchmark::State& state) {
+  LoadedPage loaded(kPages[1].path);
+  if (!loaded.page()) {
+    state.SkipWithError("page did not load");
+    return;
+  }
+  for (auto _ : state) {
+    DibPtr bitmap = Render(loaded, 150);
+    CCA_BinaryBuf out;
+    CA_EncodePng(bitmap.get(), out);
+    benchmark::DoNotOptimize(out.GetBuffer());
+  }
+}
+BENCHMARK(BM_RenderAndEncodeInvoice)->Unit(benchmark::kMillisecond);
+
+#if defined(VARNEL_CLI)
+// `varnel page` of the sealed invoice at 150 dpi as a whole process, as a
+// user runs it: start-up, loading, render, seals, PNG, exit.
+void BM_CliPageInvoice(benchmark::State& state) {
+  const std::string document = SourcePath(kPages[1].path);
+  char out[] = "/tmp/varnel-bench-XXXXXX.png";
+  const int fd = mkstemps(out, 4);
+  if (fd < 0) {
+    state.SkipWithError("no temporary file");
+    return;
+  }
+  close(fd);
+  std::vector<std::string> words = {VARNEL_CLI, "page", document, "--dpi", "150", "-o", out};
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(&word[0]);
+  argv.push_back(nullptr);
+  for (auto _ : state) {
+    pid_t pid = 0;
+    int status = -1;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0) {
+      waitpid(pid, &status, 0);
+    }
+    if (status != 0) {
+      state.SkipWithError("varnel page failed");
+      break;
+    }
+  }
+  unlink(out);
+}
+BENCHMARK(BM_CliPageInvoice)->Unit(benchmark::kMillisecond)->UseRealTime();
+#endif
 
 }  // namespace
 

@@ -1,4 +1,8 @@
+#include <zlib.h>
+
 #include <csetjmp>
+#include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "ca_png.h"
@@ -19,11 +23,34 @@ struct PngWriteState {
   CCA_BinaryBuf bytes;
   std::vector<png_color> palette;
   std::vector<png_byte> alpha;
-  std::vector<png_byte> row;
 };
 
+// Every alpha byte of the 32-bit rows is 0xFF.
+bool IsOpaque(const CCA_Dib& bitmap) {
+  const std::size_t width = std::size_t(bitmap.GetWidth());
+  for (int y = 0; y < bitmap.GetHeight(); ++y) {
+    const unsigned char* row = bitmap.GetScanline(y);
+    unsigned char all = 0xFF;
+    for (std::size_t x = 0; x < width; ++x) all &= row[x * 4 + 3];
+    if (all != 0xFF) return false;
+  }
+  return true;
+}
+
+// Chosen by measuring text pages, ruled forms and photographs at 150 dpi
+// (bench/ofd_bench.cpp): the Paeth filter on every row with zlib's
+// run-length strategy encodes three to six times faster than libpng's
+// default (adaptive filters, level 6) and stays within a few per cent of its
+// size, smaller on photographs; the other filters lose up to half again in
+// size on ruled forms, and higher levels buy little for their time.
+void ChooseCompression(png_structp png) {
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_PAETH);
+  png_set_compression_strategy(png, Z_RLE);
+  png_set_compression_level(png, 1);
+}
+
 // Only trivially destructible locals: libpng may longjmp out of any call.
-bool WritePng(const CCA_Dib& bitmap, PngWriteState& state) {
+bool WritePng(const CCA_Dib& bitmap, bool opaque, PngWriteState& state) {
   png_structp png = state.handle.png();
   png_infop info = state.handle.info();
   int width = bitmap.GetWidth();
@@ -43,34 +70,29 @@ bool WritePng(const CCA_Dib& bitmap, PngWriteState& state) {
     }
     state.alpha.resize(std::size_t(last_translucent + 1));
   }
-  state.row.resize(std::size_t(width) * 4);
 
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_write_fn(png, &state.bytes, WriteToBuffer, Flush);
-  png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8,
-               indexed ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  const int colorType =
+      indexed ? PNG_COLOR_TYPE_PALETTE : (opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA);
+  png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, colorType,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   if (indexed) {
     png_set_PLTE(png, info, state.palette.data(), int(state.palette.size()));
     if (!state.alpha.empty()) {
       png_set_tRNS(png, info, state.alpha.data(), int(state.alpha.size()), nullptr);
     }
   }
+  ChooseCompression(png);
   png_write_info(png, info);
+  if (!indexed) {
+    // The rows go in as they lie in memory, B, G, R, A: libpng reorders
+    // them and, for an opaque picture, drops the alpha byte.
+    png_set_bgr(png);
+    if (opaque) png_set_filler(png, 0, PNG_FILLER_AFTER);
+  }
   for (int y = 0; y < height; ++y) {
-    png_bytep out = state.row.data();
-    if (indexed) {
-      png_write_row(png, bitmap.GetScanline(y));
-      continue;
-    }
-    for (int x = 0; x < width; ++x, out += 4) {
-      uint32_t argb = bitmap.GetPixel(CCA_Point(x, y));
-      out[0] = png_byte(dib_pixels::Red(argb));
-      out[1] = png_byte(dib_pixels::Green(argb));
-      out[2] = png_byte(dib_pixels::Blue(argb));
-      out[3] = png_byte(dib_pixels::Alpha(argb));
-    }
-    png_write_row(png, state.row.data());
+    png_write_row(png, bitmap.GetScanline(y));
   }
   png_write_end(png, info);
   return true;
@@ -82,7 +104,20 @@ bool CA_EncodePng(const CCA_Dib* bitmap, CCA_BinaryBuf& out) {
   if (!bitmap || !bitmap->GetBuffer() || bitmap->GetWidth() <= 0 || bitmap->GetHeight() <= 0) {
     return false;
   }
+  // The writer reads 32-bit rows as they lie (or 8-bit indices).
+  const CA_DibFormat format = bitmap->GetFormat();
+  std::unique_ptr<CCA_Dib> converted;
+  if (format != CA_DIB_INDEXED8 && format != CA_DIB_ARGB32) {
+    converted.reset(bitmap->CloneConvert(CA_DIB_ARGB32));
+    if (!converted) return false;
+    bitmap = converted.get();
+  }
+  const bool opaque = bitmap->GetFormat() == CA_DIB_ARGB32 && IsOpaque(*bitmap);
   PngWriteState state;
-  if (!state.handle.ok() || !WritePng(*bitmap, state)) return false;
+  if (!state.handle.ok() || !WritePng(*bitmap, opaque, state)) return false;
+  if (out.GetSize() == 0) {
+    out = static_cast<CCA_BinaryBuf&&>(state.bytes);
+    return true;
+  }
   return out.AppendBuf(state.bytes.GetBuffer(), state.bytes.GetSize());
 }

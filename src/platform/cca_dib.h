@@ -117,8 +117,9 @@ CA_EXPORT CCA_Dib* CA_LoadBitmapFromStream(ICA_StreamReader* reader, int format,
                                            const CCA_Size* wantedSize, const CCA_Rect* area,
                                            int* detectedFormat);
 
-// Encodes a bitmap as PNG (RGBA, or palette for indexed bitmaps), appended to
-// `out`. False on failure, `out` then unchanged.
+// Encodes a bitmap as PNG (RGB when every pixel is opaque, else RGBA; palette
+// for indexed bitmaps), appended to `out`. False on failure, `out` then
+// unchanged.
 CA_EXPORT bool CA_EncodePng(const CCA_Dib* bitmap, CCA_BinaryBuf& out);
 
 #endif  // VARNEL_PLATFORM_CCA_DIB_H_

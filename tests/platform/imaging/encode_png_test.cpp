@@ -29,13 +29,52 @@ DibPtr Pattern(CA_DibFormat format) {
   return dib;
 }
 
-TEST(EncodePngTest, DirectFormatsRoundTripAsRgba) {
+TEST(EncodePngTest, DirectFormatsRoundTrip) {
   for (CA_DibFormat format : {CA_DIB_ARGB32, CA_DIB_RGB24, CA_DIB_RGB565}) {
     SCOPED_TRACE(format);
     DibPtr dib = Pattern(format);
     Decoded back = DecodeBytes(Encode(*dib));
     ASSERT_TRUE(back.dib);
     EXPECT_EQ(back.dib->GetFormat(), CA_DIB_ARGB32);
+    ExpectPixels(*back.dib, [&](int x, int y) { return dib->GetPixel(CCA_Point(x, y)); });
+  }
+}
+
+// Opaque pictures are written as RGB, any other as RGBA; both read back
+// pixel for pixel. The one translucent pixel sits where a scan that stops
+// early, or looks at the wrong byte, would miss it.
+TEST(EncodePngTest, OpaquePicturesAreWrittenAsRgb) {
+  struct Case {
+    const char* name;
+    int width;
+    int height;
+    int translucentX;  // -1: none
+    int translucentY;
+    int colorType;  // IHDR's
+  };
+  const Case cases[] = {
+      {"opaque", 37, 5, -1, -1, 2},
+      {"one pixel", 1, 1, -1, -1, 2},
+      {"last pixel translucent", 37, 5, 36, 4, 6},
+      {"first pixel transparent", 3, 2, 0, 0, 6},
+      {"middle of a row", 64, 3, 31, 1, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DibPtr dib(CCA_Dib::Create(c.width, c.height, CA_DIB_ARGB32));
+    ASSERT_TRUE(dib);
+    for (int y = 0; y < c.height; ++y) {
+      for (int x = 0; x < c.width; ++x) {
+        const uint32_t alpha = (x == c.translucentX && y == c.translucentY) ? (x ? 0xFE : 0) : 0xFF;
+        dib->SetPixel(CCA_Point(x, y), (alpha << 24) | (uint32_t(x * 7 + y) & 0xFF) << 16 |
+                                           (uint32_t(x * 3) << 8 & 0xFF00) | uint32_t(y * 40 & 0xFF));
+      }
+    }
+    const std::vector<unsigned char> png = Encode(*dib);
+    ASSERT_GT(png.size(), 26u);
+    EXPECT_EQ(png[25], c.colorType);
+    Decoded back = DecodeBytes(png);
+    ASSERT_TRUE(back.dib);
     ExpectPixels(*back.dib, [&](int x, int y) { return dib->GetPixel(CCA_Point(x, y)); });
   }
 }
