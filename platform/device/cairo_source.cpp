@@ -1,5 +1,6 @@
 #include "device/cairo_source.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -43,4 +44,42 @@ CA_CairoSurfacePtr CA_NewCairoImageOf(const CCA_Dib& bitmap, const CCA_Rect& are
   }
   cairo_surface_mark_dirty(surface.get());
   return surface;
+}
+
+CA_CairoSurfacePtr CA_HalveCairoImage(cairo_surface_t* image, bool halveWidth, bool halveHeight) {
+  cairo_surface_flush(image);
+  const int width = cairo_image_surface_get_width(image);
+  const int height = cairo_image_surface_get_height(image);
+  const int stride = cairo_image_surface_get_stride(image);
+  const unsigned char* data = cairo_image_surface_get_data(image);
+  const int outWidth = halveWidth ? (width + 1) / 2 : width;
+  const int outHeight = halveHeight ? (height + 1) / 2 : height;
+  CA_CairoSurfacePtr out = CA_NewCairoImage(outWidth, outHeight);
+  if (!out || !data) return nullptr;
+  cairo_surface_flush(out.get());
+  unsigned char* outData = cairo_image_surface_get_data(out.get());
+  const int outStride = cairo_image_surface_get_stride(out.get());
+  const int stepX = halveWidth ? 2 : 1;
+  const int stepY = halveHeight ? 2 : 1;
+  for (int y = 0; y < outHeight; ++y) {
+    const int y0 = y * stepY;
+    const int y1 = std::min(y0 + stepY - 1, height - 1);
+    const uint32_t* top = reinterpret_cast<const uint32_t*>(data + int64_t(y0) * stride);
+    const uint32_t* bottom = reinterpret_cast<const uint32_t*>(data + int64_t(y1) * stride);
+    uint32_t* to = reinterpret_cast<uint32_t*>(outData + int64_t(y) * outStride);
+    for (int x = 0; x < outWidth; ++x) {
+      const int x0 = x * stepX;
+      const int x1 = std::min(x0 + stepX - 1, width - 1);
+      const uint32_t p[4] = {top[x0], top[x1], bottom[x0], bottom[x1]};
+      uint32_t pixel = 0;
+      for (int shift = 0; shift < 32; shift += 8) {
+        const uint32_t sum = ((p[0] >> shift) & 0xFF) + ((p[1] >> shift) & 0xFF) +
+                             ((p[2] >> shift) & 0xFF) + ((p[3] >> shift) & 0xFF);
+        pixel |= ((sum + 2) >> 2) << shift;
+      }
+      to[x] = pixel;
+    }
+  }
+  cairo_surface_mark_dirty(out.get());
+  return out;
 }

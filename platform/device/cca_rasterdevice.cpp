@@ -110,7 +110,9 @@ std::unique_ptr<CCA_RasterDevice> CCA_RasterDevice::CreateFilled(int width, int 
   if (width <= 0 || height <= 0 || width > CA_CAIRO_MAX_SIDE || height > CA_CAIRO_MAX_SIDE) {
     return nullptr;
   }
-  std::unique_ptr<CCA_Dib> bitmap(CCA_Dib::Create(width, height, CA_DIB_ARGB32));
+  std::unique_ptr<CCA_Dib> bitmap(color != 0
+                                      ? CCA_Dib::CreateUninitialized(width, height, CA_DIB_ARGB32)
+                                      : CCA_Dib::Create(width, height, CA_DIB_ARGB32));
   if (!bitmap) return nullptr;
   if (color != 0) {
     for (int y = 0; y < height; ++y) std::fill_n(Row(*bitmap, y), width, color);
@@ -120,6 +122,8 @@ std::unique_ptr<CCA_RasterDevice> CCA_RasterDevice::CreateFilled(int width, int 
     const uint32_t alpha = color >> 24;
     device->premultiplied_as_is_ = alpha == 255 || color == 0;
     device->survives_premultiplying_ = alpha == 255 || alpha == 0;
+    device->pristine_ = true;
+    device->fill_ = color;
   }
   return device;
 }
@@ -146,7 +150,12 @@ void CCA_RasterDevice::ToCairoForm() {
   CCA_Dib& canvas = *bitmap_;
   const int width = canvas.GetWidth();
   const int height = canvas.GetHeight();
-  if (!premultiplied_as_is_) {
+  if (pristine_ && !premultiplied_as_is_) {
+    // A translucent fill rounds alike everywhere, and a transparent one is
+    // still the clear colour: nothing to keep aside.
+    const uint32_t fill = CA_Premultiply(fill_);
+    for (int y = 0; y < height; ++y) std::fill_n(Row(canvas, y), width, fill);
+  } else if (!premultiplied_as_is_) {
     bool survives = true;
     for (int y = 0; y < height && !survives_premultiplying_ && survives; ++y) {
       const uint32_t* row = Row(canvas, y);
@@ -215,6 +224,7 @@ bool CCA_RasterDevice::CopyStraight(const CCA_Dib& source, int left, int top, in
   }
   premultiplied_as_is_ = asIs;
   survives_premultiplying_ = survives;
+  pristine_ = false;
   return true;
 }
 
@@ -430,16 +440,38 @@ bool CCA_RasterDevice::DrawImage(const CCA_Dib* bitmap, const CCA_Matrix& matrix
 
   // From the picture's pixels to the device: the unit square scaled up to
   // the picture, then the caller's map.
-  cairo_matrix_t toDevice;
-  cairo_matrix_init(&toDevice, double(matrix.a) / width, double(matrix.b) / width,
-                    double(matrix.c) / height, double(matrix.d) / height, matrix.e, matrix.f);
+  auto toDeviceOf = [&matrix](int w, int h) {
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, double(matrix.a) / w, double(matrix.b) / w, double(matrix.c) / h,
+                      double(matrix.d) / h, matrix.e, matrix.f);
+    return m;
+  };
+  cairo_matrix_t toDevice = toDeviceOf(width, height);
   if (!CA_IsUsableCairoMatrix(toDevice)) return true;  // a flat picture covers nothing
 
   CA_CairoSurfacePtr source = CA_NewCairoImageOf(*bitmap, CCA_Rect(0, 0, width, height));
   if (!source) return false;
+  // Shrunk by more than a quarter along an axis, the picture is first halved
+  // along it (exact 2 x 2 means) until it is not; then bilinear sampling
+  // draws what is left. Past that shrink cairo's smoothing filter convolves
+  // every pixel, over ten times the cost (a page of photographs drew slower
+  // at 96 dpi than at 150), and plain bilinear sampling would skip pixels.
+  int sourceWidth = width;
+  int sourceHeight = height;
+  for (;;) {
+    const bool halveWidth = std::hypot(toDevice.xx, toDevice.yx) < 0.75 && sourceWidth > 1;
+    const bool halveHeight = std::hypot(toDevice.xy, toDevice.yy) < 0.75 && sourceHeight > 1;
+    if (!halveWidth && !halveHeight) break;
+    CA_CairoSurfacePtr halved = CA_HalveCairoImage(source.get(), halveWidth, halveHeight);
+    if (!halved) return false;
+    source = std::move(halved);
+    sourceWidth = cairo_image_surface_get_width(source.get());
+    sourceHeight = cairo_image_surface_get_height(source.get());
+    toDevice = toDeviceOf(sourceWidth, sourceHeight);
+  }
   CA_CairoPatternPtr pattern(cairo_pattern_create_for_surface(source.get()));
   if (cairo_pattern_status(pattern.get()) != CAIRO_STATUS_SUCCESS) return false;
-  cairo_pattern_set_filter(pattern.get(), CAIRO_FILTER_GOOD);
+  cairo_pattern_set_filter(pattern.get(), CAIRO_FILTER_BILINEAR);
   // Padded and clipped to the picture: edges stay sharp instead of fading
   // into the transparent outside that the smoothing filter would sample.
   cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_PAD);
@@ -447,7 +479,7 @@ bool CCA_RasterDevice::DrawImage(const CCA_Dib* bitmap, const CCA_Matrix& matrix
   cairo_save(cr);
   cairo_set_matrix(cr, &toDevice);
   cairo_new_path(cr);
-  cairo_rectangle(cr, 0, 0, width, height);
+  cairo_rectangle(cr, 0, 0, sourceWidth, sourceHeight);
   cairo_clip(cr);
   cairo_set_source(cr, pattern.get());
   cairo_set_operator(cr,

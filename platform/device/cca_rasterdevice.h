@@ -113,6 +113,9 @@ class CCA_RasterDevice final : public ICA_Device, public CCA_Object {
   // colour). False means not known.
   bool premultiplied_as_is_ = false;
   bool survives_premultiplying_ = false;
+  // Known while straight: every pixel is still `fill_`, the device's colour.
+  bool pristine_ = false;
+  uint32_t fill_ = 0;
   // The straight canvas as it was when cairo took over, when some of its
   // pixels would not have survived premultiplying (a CA_AllocMemory block).
   struct BlockDeleter {

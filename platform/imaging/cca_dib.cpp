@@ -1,5 +1,10 @@
 #include "platform/cca_dib.h"
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -36,6 +41,25 @@ uint32_t ColorDistance(uint32_t x, uint32_t y) {
   return sum;
 }
 
+// Pixel buffers from this size on ask for huge pages: the first touch of a
+// fresh page-sized bitmap (35 MB for A4 at 300 dpi) then takes a few
+// milliseconds instead of over twenty, faulting in 2 MB at a time.
+constexpr std::size_t kHugePageBytes = std::size_t(4) << 20;
+
+unsigned char* AllocatePixels(std::size_t bytes) {
+  void* block = CA_AllocMemory(bytes);
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  if (block && bytes >= kHugePageBytes) {
+    const uintptr_t page = 4096;
+    const uintptr_t start = (reinterpret_cast<uintptr_t>(block) + page - 1) & ~(page - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(page - 1);
+    // Advice only: where the system declines, the pages stay small.
+    if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+  }
+#endif
+  return static_cast<unsigned char*>(block);
+}
+
 }  // namespace
 
 CCA_Dib::CCA_Dib() = default;
@@ -46,6 +70,12 @@ CCA_Dib::~CCA_Dib() {
 }
 
 CCA_Dib* CCA_Dib::Create(int width, int height, CA_DibFormat format) {
+  CCA_Dib* dib = CreateUninitialized(width, height, format);
+  if (dib) std::memset(dib->buffer_, 0, std::size_t(dib->pitch_) * std::size_t(dib->height_));
+  return dib;
+}
+
+CCA_Dib* CCA_Dib::CreateUninitialized(int width, int height, CA_DibFormat format) {
   int bpp = BitsPerPixel(format);
   if (bpp == 0 || width <= 0 || height <= 0) return nullptr;
   if (width > CA_DIB_MAX_SIDE || height > CA_DIB_MAX_SIDE) return nullptr;
@@ -58,12 +88,11 @@ CCA_Dib* CCA_Dib::Create(int width, int height, CA_DibFormat format) {
 
   CCA_Dib* dib = new (std::nothrow) CCA_Dib;
   if (!dib) return nullptr;
-  dib->buffer_ = static_cast<unsigned char*>(CA_AllocMemory(std::size_t(bytes)));
+  dib->buffer_ = AllocatePixels(std::size_t(bytes));
   if (!dib->buffer_) {
     delete dib;
     return nullptr;
   }
-  std::memset(dib->buffer_, 0, std::size_t(bytes));
   if (format == CA_DIB_INDEXED8) {
     dib->palette_ = static_cast<uint32_t*>(CA_AllocMemory(sizeof(uint32_t) * kMaxPalette));
     if (!dib->palette_) {
@@ -139,13 +168,23 @@ CCA_Dib* CCA_Dib::CloneConvert(CA_DibFormat format, const CCA_Rect* area) const 
   // Indexed targets have no colour reduction: only indexed sources qualify.
   if (format == CA_DIB_INDEXED8 && format_ != CA_DIB_INDEXED8) return nullptr;
 
-  std::unique_ptr<CCA_Dib> copy(Create(box.Width(), box.Height(), format));
+  // Every byte of the copy is written below, except the padding at the end
+  // of rows that are not packed, which starts cleared.
+  const bool whole = format == format_ && box.left == 0 && box.Width() == width_;
+  std::unique_ptr<CCA_Dib> copy(whole || format == CA_DIB_ARGB32
+                                    ? CreateUninitialized(box.Width(), box.Height(), format)
+                                    : Create(box.Width(), box.Height(), format));
   if (!copy) return nullptr;
   if (format == CA_DIB_INDEXED8) {
     std::memcpy(copy->palette_, palette_, sizeof(uint32_t) * kMaxPalette);
     copy->palette_size_ = palette_size_;
   }
   int bytes_per_pixel = bpp_ / 8;
+  // The same format over whole rows with the same pitch: one block.
+  if (whole && copy->pitch_ == pitch_) {
+    std::memcpy(copy->buffer_, GetScanline(box.top), std::size_t(pitch_) * std::size_t(copy->height_));
+    return copy.release();
+  }
   // Indices past the palette read as 0, as in GetPixel.
   uint32_t lookup[kMaxPalette] = {0};
   if (format_ == CA_DIB_INDEXED8) std::memcpy(lookup, palette_, sizeof(uint32_t) * palette_size_);

@@ -42,6 +42,9 @@ class CA_EXPORT CCA_Dib : public CCA_Object {
   // when a side is not positive, the size is past the limits above, the
   // format is unknown or memory is exhausted.
   static CCA_Dib* Create(int width, int height, CA_DibFormat format);
+  // The same without clearing the pixels (the palette is still cleared): for
+  // callers that write every row before anything reads one.
+  static CCA_Dib* CreateUninitialized(int width, int height, CA_DibFormat format);
 
   int GetWidth() const { return width_; }
   int GetHeight() const { return height_; }

@@ -78,6 +78,56 @@ TEST(DeviceDrawImage, ShrinksSmoothly) {
   EXPECT_TRUE(devicetest::ImagesMatch(*result, *grey, 16, 100 * 3 * 8));
 }
 
+// Shrinks on each side of the halvings (below 3/4 the picture is halved
+// first) of an odd-sized picture, equal and unequal along the axes: the
+// square it covers stays exactly the target, and where it is halved, columns
+// of black and white one pixel wide average to grey everywhere instead of
+// beating.
+TEST(DeviceDrawImage, ShrinksToTheTargetAtEveryScale) {
+  constexpr int kW = 101;
+  constexpr int kH = 77;
+  DibPtr picture(CCA_Dib::Create(kW, kH, CA_DIB_ARGB32));
+  ASSERT_TRUE(picture);
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) picture->SetPixel(CCA_Point(x, y), x % 2 ? kWhite : kBlack);
+  }
+  struct Case {
+    double scaleX;
+    double scaleY;
+  };
+  const Case cases[] = {{0.9, 0.9},   {0.76, 0.76}, {0.74, 0.74}, {0.51, 0.51}, {0.37, 0.37},
+                        {0.12, 0.12}, {0.3, 1.2},   {1.5, 0.2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.scaleX << " x " << c.scaleY);
+    const int w = int(kW * c.scaleX);
+    const int h = int(kH * c.scaleY);
+    DevicePtr device = devicetest::NewDevice(w + 8, h + 8, 0xFFFF0000u);
+    ASSERT_TRUE(device);
+    ASSERT_TRUE(device->DrawImage(picture.get(), CCA_Matrix(float(w), 0, 0, float(h), 4, 4), 1,
+                                  CA_BLEND_NORMAL));
+    DibPtr result = devicetest::Take(*device);
+    devicetest::InkBox ink = devicetest::FindInk(*result, 0xFFFF0000u, 0);
+    EXPECT_EQ(ink.left, 4);
+    EXPECT_EQ(ink.top, 4);
+    EXPECT_EQ(ink.right, 4 + w);
+    EXPECT_EQ(ink.bottom, 4 + h);
+    double sum = 0;
+    for (int y = 5; y < 3 + h; ++y) {
+      for (int x = 5; x < 3 + w; ++x) sum += At(*result, x, y) & 0xFF;
+    }
+    const double mean = sum / (double(w - 2) * (h - 2));
+    if (c.scaleX < 0.75) {
+      EXPECT_NEAR(mean, 127.5, 3.0);
+      // Halved along x: no column is left black or white (but the last,
+      // whose odd source column stands for itself).
+      for (int x = 5; x < 2 + w; ++x) {
+        const int v = int(At(*result, x, 4 + h / 2) & 0xFF);
+        EXPECT_NEAR(v, 128, 40) << x;
+      }
+    }
+  }
+}
+
 TEST(DeviceDrawImage, AlphaAndBlending) {
   struct Case {
     const char* name;

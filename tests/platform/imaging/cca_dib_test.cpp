@@ -178,6 +178,60 @@ TEST(CcaDibTest, CloneWholeAndArea) {
   for (const CCA_Rect& r : empty) EXPECT_EQ(DibPtr(src->Clone(&r)), nullptr);
 }
 
+// Whole pictures take the one-block copy, areas the row by row one: every
+// format (padded rows included, whose padding starts cleared) and areas that
+// cut off the top, the bottom, the left or the right.
+TEST(CcaDibTest, CloneOfEveryFormatAndArea) {
+  struct Area {
+    const char* name;
+    bool whole;
+    CCA_Rect rect;
+  };
+  const Area areas[] = {{"whole", true, {}},
+                        {"all rows", false, {0, 0, 7, 5}},
+                        {"lower rows", false, {0, 2, 7, 5}},
+                        {"one row", false, {0, 4, 7, 5}},
+                        {"right part", false, {3, 0, 7, 5}},
+                        {"left part", false, {0, 1, 4, 4}}};
+  for (CA_DibFormat format : {CA_DIB_ARGB32, CA_DIB_RGB24, CA_DIB_RGB565, CA_DIB_INDEXED8}) {
+    DibPtr src(CCA_Dib::Create(7, 5, format));
+    ASSERT_TRUE(src);
+    if (format == CA_DIB_INDEXED8) {
+      for (int i = 0; i < 256; ++i) src->SetPaletteEntry(i, 0x01020304u * uint32_t(i));
+      for (int y = 0; y < 5; ++y) {
+        for (int x = 0; x < 7; ++x) src->GetScanline(y)[x] = uint8_t(x * 31 + y * 7);
+      }
+    } else {
+      for (int y = 0; y < 5; ++y) {
+        for (int x = 0; x < 7; ++x) {
+          src->SetPixel(CCA_Point(x, y), (imagetest::PatternColour(x, y) & 0xFFFFFF) |
+                                             (uint32_t(imagetest::PatternAlpha(x, y)) << 24));
+        }
+      }
+    }
+    for (const Area& area : areas) {
+      SCOPED_TRACE(testing::Message() << "format " << format << " " << area.name);
+      DibPtr copy(area.whole ? src->Clone() : src->Clone(&area.rect));
+      ASSERT_TRUE(copy);
+      const CCA_Rect box = area.whole ? CCA_Rect(0, 0, 7, 5) : area.rect;
+      ASSERT_EQ(copy->GetWidth(), box.Width());
+      ASSERT_EQ(copy->GetHeight(), box.Height());
+      EXPECT_EQ(copy->GetPitch(), DibPtr(CCA_Dib::Create(box.Width(), 1, format))->GetPitch());
+      imagetest::ExpectPixels(
+          *copy, [&](int x, int y) { return src->GetPixel(CCA_Point(x + box.left, y + box.top)); });
+      const int rowBytes = box.Width() * (format == CA_DIB_ARGB32   ? 4
+                                          : format == CA_DIB_RGB24  ? 3
+                                          : format == CA_DIB_RGB565 ? 2
+                                                                    : 1);
+      for (int y = 0; y < copy->GetHeight(); ++y) {
+        for (int i = rowBytes; i < copy->GetPitch(); ++i) {
+          ASSERT_EQ(copy->GetScanline(y)[i], area.whole ? src->GetScanline(y)[i] : 0) << y;
+        }
+      }
+    }
+  }
+}
+
 TEST(CcaDibTest, CloneKeepsThePalette) {
   DibPtr src(CCA_Dib::Create(3, 3, CA_DIB_INDEXED8));
   src->SetPaletteSize(5);
