@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -196,6 +197,17 @@ bool CCA_RasterDevice::CopyStraight(const CCA_Dib& source, int left, int top, in
     return reinterpret_cast<const uint32_t*>(pixels->GetScanline(top + row)) + left;
   };
   CCA_Dib& canvas = *bitmap_;
+  if (pristine_ && (fill_ >> 24) == 0) {
+    // All blank: the picture's rows as they are. What they hold is looked at
+    // only if cairo ever takes over.
+    for (int row = 0; row < height; ++row) {
+      std::memcpy(Row(canvas, y + row) + x, sourceRow(row), std::size_t(width) * 4);
+    }
+    premultiplied_as_is_ = false;
+    survives_premultiplying_ = false;
+    pristine_ = false;
+    return true;
+  }
   // Straight "over" is exact only where the picture is opaque or transparent
   // or the canvas blank; anything else is cairo's, with nothing written yet.
   for (int row = 0; row < height; ++row) {

@@ -93,8 +93,15 @@ void CA_UnpremultiplyRowKeeping(uint32_t* row, int count, uint32_t clearRgb,
                                 const uint32_t* before) {
   int i = 0;
   while (i < count) {
-    // An opaque pixel is its own straight form, whatever lay there before.
+    // An opaque pixel is its own straight form, whatever lay there before;
+    // a zero pixel over a transparent one kept the transparent one.
     if (i + 4 <= count && FourOpaque(row + i)) {
+      i += 4;
+      continue;
+    }
+    if (i + 4 <= count && (row[i] | row[i + 1] | row[i + 2] | row[i + 3]) == 0 &&
+        FourClear(before + i)) {
+      std::memcpy(row + i, before + i, 4 * sizeof(uint32_t));
       i += 4;
       continue;
     }
