@@ -194,6 +194,24 @@ void BM_TakePageBitmap(benchmark::State& state) {
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * kPageWidth * kPageHeight * 4);
 }
+// A fresh A4 page device at 300 dpi, filled, touched by one fill and taken:
+// what a page render pays for its memory before drawing anything else.
+void BM_FreshPageDevice(benchmark::State& state) {
+  const CCA_Path dot = Ring();
+  const CCA_Matrix identity;
+  for (auto _ : state) {
+    DevicePtr device = Device(kPageWidth, kPageHeight, 0xFFFFFFFFu);
+    if (!device) {
+      state.SkipWithError("no device");
+      break;
+    }
+    device->FillPath(dot, identity, 0xFFCC0000u, CA_FILL_EVENODD);
+    DibPtr page(device->TakeBitmap());
+    benchmark::DoNotOptimize(page.get());
+  }
+}
+BENCHMARK(BM_FreshPageDevice)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_TakePageBitmap)
     ->ArgName("color")
     ->Arg(0xFFFFFFFF)

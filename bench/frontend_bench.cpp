@@ -1,5 +1,8 @@
 // RenderSealImageWithStamp end to end: a PNG seal and an OFD seal, each with
-// round stamp text and every effect.
+// round stamp text and every effect; and the 40 mm OFD seal with 20 CJK
+// glyphs of round stamp text in an installed font, whole and in its parts
+// (the seal's decoding at 300 dpi, the stamp drawing alone on a device of the
+// seal's size).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -63,6 +66,45 @@ void BM_OfdSealRoundText(benchmark::State& state) {
 
 BENCHMARK(BM_PngSealRoundText)->Arg(0)->Arg(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OfdSealRoundText)->Arg(0)->Arg(5)->Unit(benchmark::kMillisecond);
+
+// Arg 0: the whole call; 1: decoding the seal alone; 2: the stamp alone.
+void BM_OfdSealCjkStamp(benchmark::State& state) {
+  CCA_Context::Create();
+  varnel::SetDeviceCreator(CA_CreateRasterDevice, nullptr);
+  std::vector<unsigned char> data = ReadSource("tests/fixtures/ofd/seal-40mm.ofd");
+  varnel::RenderSealParam::TextParam text =
+      testsupport::StampText("中国测试印章公司专用合同财务电子印章专用", 1, 40, 0xFFC00000);
+  text.fontName = CCA_WString(u"AR PL UKai CN");
+  text.verticalAlign = 0;
+  varnel::RenderSealParam param{nullptr, &text};
+  const int part = static_cast<int>(state.range(0));
+  std::unique_ptr<ICA_Device> device(
+      CA_CreateRasterDevice(472, 472, CA_DIB_ARGB32, 0x00FFFFFF, nullptr));
+  for (auto _ : state) {
+    if (part == 0) {
+      std::unique_ptr<CCA_Dib> picture(varnel::RenderSealImageWithStamp(
+          data.data(), static_cast<unsigned int>(data.size()), param));
+      if (!picture) {
+        state.SkipWithError("no picture (is the CJK font installed?)");
+        break;
+      }
+      benchmark::DoNotOptimize(picture.get());
+    } else if (part == 1) {
+      bool isOfd = false;
+      std::unique_ptr<CCA_Dib> picture(varnel::ParseSealImage(
+          data.data(), static_cast<unsigned int>(data.size()), 0, 0, 300, isOfd));
+      benchmark::DoNotOptimize(picture.get());
+    } else if (!device || !varnel::AddStampOnDevice(device.get(), text)) {
+      state.SkipWithError("no stamp (is the CJK font installed?)");
+      break;
+    }
+  }
+  state.SetLabel(part == 0 ? "whole" : part == 1 ? "seal" : "stamp");
+  device.reset();
+  varnel::SetDeviceCreator(nullptr, nullptr);
+  CCA_Context::Destroy();
+}
+BENCHMARK(BM_OfdSealCjkStamp)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 // BMP one is assembled in place.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -124,6 +125,32 @@ void BM_EncodePng(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_EncodePng);
+
+// What a cache hit of a seal picture costs: a copy of the cached bitmap,
+// against malloc + memcpy + free of the same bytes.
+void BM_CloneArgb(benchmark::State& state) {
+  const int side = static_cast<int>(state.range(0));
+  DibPtr source(CCA_Dib::Create(side, side, CA_DIB_ARGB32));
+  std::memset(source->GetBuffer(), 0x5A, std::size_t(side) * side * 4);
+  for (auto _ : state) {
+    DibPtr copy(source->Clone());
+    benchmark::DoNotOptimize(copy->GetBuffer());
+  }
+}
+BENCHMARK(BM_CloneArgb)->ArgName("side")->Arg(472)->Arg(1024);
+
+void BM_MallocMemcpyFree(benchmark::State& state) {
+  const int side = static_cast<int>(state.range(0));
+  const std::size_t bytes = std::size_t(side) * side * 4;
+  std::vector<unsigned char> source(bytes, 0x5A);
+  for (auto _ : state) {
+    void* copy = std::malloc(bytes);
+    std::memcpy(copy, source.data(), bytes);
+    benchmark::DoNotOptimize(copy);
+    std::free(copy);
+  }
+}
+BENCHMARK(BM_MallocMemcpyFree)->ArgName("side")->Arg(472)->Arg(1024);
 
 }  // namespace
 
