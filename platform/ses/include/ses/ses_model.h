@@ -24,6 +24,8 @@
 
 namespace ses {
 
+// The layout is told by the structure (the fields after the seal info or
+// toSign), never by the version numbers, which are reported as stored.
 enum class SesLayout {
   k2014,  // seal {esealInfo, signInfo}; signature {toSign, signature}
   k2020,  // seal {eSealInfo, cert, signAlgID, signedValue[, timestamp]}
