@@ -55,6 +55,23 @@ TEST(SesSeal, BothLayoutsExposeTheirFields) {
   }
 }
 
+TEST(SesSeal, TheStructureDecidesTheLayoutNotTheVersion) {
+  struct Case {
+    bool layout2014;
+    int version;
+  } cases[] = {{true, 4}, {false, 1}, {true, 99}, {false, -3}};
+  for (const Case& c : cases) {
+    dertest::SealSpec spec;
+    spec.layout2014 = c.layout2014;
+    spec.version = c.version;
+    Der der = dertest::Seal(spec);
+    ses::SesObject object = ses::ParseSesObject(View(der));
+    ASSERT_EQ(object.kind, ses::SesKind::kSeal) << object.reason;
+    EXPECT_EQ(object.seal.layout, c.layout2014 ? ses::SesLayout::k2014 : ses::SesLayout::k2020);
+    EXPECT_EQ(object.seal.header.version, c.version);
+  }
+}
+
 TEST(SesSeal, ExtDatasAbsentEmptyOrFilled) {
   struct Case {
     dertest::ExtDatas kind;
