@@ -1,18 +1,30 @@
-// varnel page: one page of a document through the platform's renderer.
+// varnel page: pages of a document through the platform's renderer, one or
+// many at once on threads over the one loaded document.
 #include "commands.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <mutex>
+#include <set>
+#include <thread>
 
 #include "cli_args.h"
 #include "file_io.h"
 #include "ofd_file.h"
-#include "platform/crf_referenceoesplugin.h"
+#include "page_list.h"
 #include "platform/cofd_annotationseal.h"
 #include "platform/cofd_render.h"
 #include "platform/ica_device.h"
+#include "platform/crf_referenceoesplugin.h"
 #include "signature_reports.h"
 #include "text_options.h"
 #include "varnel/varnel.h"
@@ -39,19 +51,256 @@ int PixelsAt(float millimetres, int dpi) {
   return static_cast<int>(pixels);
 }
 
+// What every page of one run is drawn with.
+struct PageOptions {
+  int dpi = 96;
+  bool strict = false;
+  float timeout = 0;             // seconds per page; 0: none
+  std::string timeoutText;       // as given
+  bool seals = true;
+  bool crossOut = false;
+  int colorMode = 0;
+  const varnel::RenderSealParam::TextParam* text = nullptr;  // null: no stamp text
+  std::set<std::string> notValid;                            // --verify
+};
+
+// One page drawn: its picture, or the error that stopped it; what was left
+// out either way.
+struct DrawnPage {
+  std::unique_ptr<CCA_Dib> picture;
+  std::vector<std::string> leftOut;
+  std::string error;
+};
+
+// Loads page `number` of the shared document and draws its contents and its
+// seals through the shared `seals`; safe on several threads at once.
+DrawnPage DrawPage(const PageOptions& options, COFD_Document& document, varnel::Varnel& seals,
+                   CRF_ReferenceOESPlugin& plugin, int number) {
+  DrawnPage drawn;
+  const auto started = std::chrono::steady_clock::now();
+  auto timedOut = [&]() {
+    if (options.timeout > 0 &&
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() >
+            options.timeout) {
+      drawn.error = "the page took more than " + options.timeoutText + " s to render (--timeout)";
+      return true;
+    }
+    return false;
+  };
+  // Under --strict the first thing left out fails the page.
+  auto leaveOut = [&](const std::vector<std::string>& lines) {
+    if (options.strict && !lines.empty()) {
+      drawn.error = lines.front() + " (--strict)";
+      return false;
+    }
+    drawn.leftOut.insert(drawn.leftOut.end(), lines.begin(), lines.end());
+    return true;
+  };
+  std::unique_ptr<COFD_Page> page = LoadPageOf(document, number, true, drawn.error);
+  if (!page) return drawn;
+  if (!leaveOut(PageWarnings(*page, number)) || timedOut()) return drawn;
+  int width = PixelsAt(page->GetWidth(), options.dpi);
+  int height = PixelsAt(page->GetHeight(), options.dpi);
+  if (width == 0 || height == 0 || static_cast<long long>(width) * height > CA_DIB_MAX_PIXELS) {
+    drawn.error = "the page is too large or too small at this resolution";
+    return drawn;
+  }
+  std::unique_ptr<ICA_Device> device(
+      CA_CreateRasterDevice(width, height, CA_DIB_ARGB32, 0xFFFFFFFFu, nullptr));
+  if (!device) {
+    drawn.error = "cannot create a device for the page";
+    return drawn;
+  }
+  CCA_Matrix matrix = page->GetDisplayMatrix(0, 0, width, height, 0);
+  {
+    COFD_RenderContext context(0);
+    context.AppendPage(page.get(), &matrix, 1);
+    OFD_ClipPageArea(device.get(), page.get(), &matrix);
+    COFD_ProgressiveRender renderer(page.get(), CA_CreateRasterDevice, nullptr, 0, 0, 0);
+    if (renderer.StartRender(&context, device.get()) == 0) {
+      drawn.error = "the page cannot be rendered";
+      return drawn;
+    }
+    while (renderer.Continue() != 0) {
+      if (timedOut()) return drawn;
+    }
+    if (renderer.IsCutShort() &&
+        !leaveOut({"page " + std::to_string(number) +
+                   ": drawing stopped at the work limit of a page (" +
+                   std::to_string(OFD_MAX_RENDER_UNITS) + " graphic units, " +
+                   std::to_string(OFD_MAX_RENDER_SEGMENTS) + " path segments, " +
+                   std::to_string(OFD_MAX_RENDER_PIXELS) +
+                   " pixels covered); the rest is left out"})) {
+      return drawn;
+    }
+  }
+  if (options.seals) {
+    varnel::RenderSealParam::ImageParam image = {};
+    image.colorMode = options.colorMode;
+    varnel::RenderSealParam::TextParam text;
+    if (options.text) text = *options.text;
+    varnel::RenderSealParam param{&image, options.text ? &text : nullptr};
+    for (int i = 0; i < page->GetSealAnnotationCount(); ++i) {
+      COFD_AnnotationSeal* seal = page->GetSealAnnotation(i);
+      if (!seal) continue;
+      image.crossOut =
+          options.crossOut || options.notValid.count(OFD_GetSealSignedValue(seal)) ? 1 : 0;
+      seals.RenderSignature(page.get(), &plugin, nullptr, seal, param, device.get(), matrix);
+      if (timedOut()) return drawn;
+    }
+  }
+  drawn.picture.reset(device->TakeBitmap());
+  if (!drawn.picture) drawn.error = "out of memory taking the page's picture";
+  return drawn;
+}
+
+// Where page `number` of a --pages run goes: "%d" of a pattern replaced, or
+// page-N.png in the folder.
+std::string PagePath(const std::string& out, bool pattern, int number) {
+  if (!pattern) return out + (out.back() == '/' ? "" : "/") + "page-" + std::to_string(number) +
+                       ".png";
+  std::string path = out;
+  path.replace(path.find("%d"), 2, std::to_string(number));
+  return path;
+}
+
+// False with `error` set when OUT is neither a pattern with one %d and no
+// other % nor a folder that is there or can be made. A PNG name without %d
+// is taken for a slip, not for a folder to make.
+bool PrepareOutput(const std::string& out, bool& pattern, std::string& error) {
+  const std::size_t mark = out.find("%d");
+  pattern = out.find('%') != std::string::npos;
+  if (pattern) {
+    if (mark == std::string::npos || out.find('%') != mark ||
+        out.find('%', mark + 1) != std::string::npos) {
+      error = "-o " + out + ": a name for many pages has one %d and no other %";
+      return false;
+    }
+    return CheckPngOutput(PagePath(out, true, 1), error);
+  }
+  if (out == kStandardStream) {
+    error = "-o -: many pages cannot go to standard output; name a folder or a pattern with %d";
+    return false;
+  }
+  struct stat info;
+  std::string ignored;
+  if (::stat(out.c_str(), &info) != 0 && CheckPngOutput(out, ignored)) {
+    error = "-o " + out + ": a name for many pages needs %d (or name a folder)";
+    return false;
+  }
+  if (::mkdir(out.c_str(), 0777) != 0 && errno != EEXIST) {
+    error = "cannot make the folder " + out + ": " + std::strerror(errno);
+    return false;
+  }
+  if (::stat(out.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    error = "-o " + out + " is no folder (name a folder, or a file name with %d)";
+    return false;
+  }
+  return true;
+}
+
+// "varnel page: " lines and the progress line on standard error, from any
+// thread. The progress line is kept only on a terminal, redrawn after each
+// page and cleared before any other line.
+class PageReporter {
+ public:
+  PageReporter(const char* name, std::size_t total)
+      : name_(name), total_(total), terminal_(::isatty(STDERR_FILENO) == 1) {}
+  ~PageReporter() {
+    if (terminal_ && shown_) std::fputs("\n", stderr);
+  }
+
+  void Line(const std::string& line) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (terminal_ && shown_) std::fputs("\r\033[K", stderr);
+    std::fprintf(stderr, "varnel %s: %s\n", name_, line.c_str());
+    if (terminal_ && shown_) Show();
+  }
+
+  void PageDone(bool written) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++done_;
+    if (!written) ++failed_;
+    if (!terminal_) return;
+    std::fputs("\r\033[K", stderr);
+    Show();
+    shown_ = true;
+  }
+
+ private:
+  void Show() {
+    std::fprintf(stderr, "varnel %s: %zu of %zu pages", name_, done_, total_);
+    if (failed_) std::fprintf(stderr, ", %zu failed", failed_);
+    std::fflush(stderr);
+  }
+
+  const char* name_;
+  const std::size_t total_;
+  const bool terminal_;
+  std::mutex mutex_;
+  std::size_t done_ = 0;
+  std::size_t failed_ = 0;
+  bool shown_ = false;
+};
+
+// Every page of `numbers` on `jobs` threads; true when all were written.
+bool RunPages(const char* name, const PageOptions& options, COFD_Document& document,
+              const std::vector<int>& numbers, int jobs, const std::string& out, bool pattern) {
+  CRF_ReferenceOESPlugin plugin;
+  varnel::Varnel seals(&document);
+  PageReporter reporter(name, numbers.size());
+  std::atomic<std::size_t> next{0};
+  std::atomic<bool> allWritten{true};
+  auto work = [&]() {
+    for (std::size_t i = next++; i < numbers.size(); i = next++) {
+      const int number = numbers[i];
+      std::string error;
+      bool written = false;
+      try {
+        DrawnPage drawn = DrawPage(options, document, seals, plugin, number);
+        for (const std::string& line : drawn.leftOut) reporter.Line(line);
+        error = drawn.error;
+        if (error.empty()) written = WritePng(drawn.picture.get(), PagePath(out, pattern, number),
+                                              error);
+      } catch (const std::bad_alloc&) {
+        error = "out of memory";
+      }
+      if (!written) {
+        allWritten = false;
+        reporter.Line("page " + std::to_string(number) + ": " + error);
+      }
+      reporter.PageDone(written);
+    }
+  };
+  std::vector<std::thread> threads;
+  for (int t = 1; t < jobs; ++t) {
+    try {
+      threads.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;  // fewer threads draw the same pages
+    }
+  }
+  work();
+  for (std::thread& thread : threads) thread.join();
+  return allWritten;
+}
+
 }  // namespace
 
 const CommandSpec& PageCommand() {
   static const CommandSpec spec = {
       "page",
-      "DOC.ofd -o OUT.png [--page N] [--dpi D] [seals] [stamp text]",
-      "one page of a document with its seals",
+      "DOC.ofd -o OUT.png [--page N | --pages LIST] [--dpi D] [seals] [stamp text]",
+      "pages of a document with their seals",
       "Renders page N (from 1, default 1) of the first document at D dots per inch\n"
       "(default 96) on white, then its seal annotations, whose pictures are taken\n"
-      "out of the seal data without any verification.\n",
+      "out of the seal data without any verification. With --pages, renders every\n"
+      "page of LIST on several threads over the one loaded document.\n",
       {{"Page",
-        {{"o", "OUT.png", "the page, as PNG (- for standard output)"},
+        {{"o", "OUT", "the page, as PNG (- for standard output); --pages: below"},
          {"page", "N", "page number, from 1 (default 1)"},
+         {"pages", "LIST", "pages such as 1-3,7, or all"},
+         {"jobs", "J", "pages drawn at once with --pages (default: the cores)"},
          {"dpi", "D", "resolution, 1 to 2400 (default 96)"}}},
        {"Seals",
         {{"no-seals", "", "leave the seal annotations out"},
@@ -66,7 +315,11 @@ const CommandSpec& PageCommand() {
       "With --text, the stamp text is drawn over every seal.\n"
       "What cannot be read (a picture, template or resource part, a seal whose\n"
       "files are missing) is left out with one line on standard error, as is the\n"
-      "rest of a page past the drawing work limit; the page is still written.\n"};
+      "rest of a page past the drawing work limit; the page is still written.\n"
+      "With --pages, OUT is a folder (made when missing) that gets page-N.png, or a\n"
+      "file name in which %d stands for the page number (pages-%d.png). A progress\n"
+      "line goes to standard error when it is a terminal. The exit status is 0 only\n"
+      "when every page was written.\n"};
   return spec;
 }
 
@@ -77,98 +330,74 @@ int RunPage(const std::vector<std::string>& words) {
   if (!args.Parse(words, PageCommand(), error)) return Fail(name, kExitUsage, error);
   if (args.Positionals().size() != 1) return Fail(name, kExitUsage, "needs one DOC.ofd");
   if (!args.Has("o")) return Fail(name, kExitUsage, "needs -o OUT.png");
-  if (!CheckPngOutput(args.Get("o"), error)) return Fail(name, kExitUsage, error);
+  const bool many = args.Has("pages");
+  if (many && args.Has("page")) return Fail(name, kExitUsage, "--page and --pages exclude each other");
+  if (!many && args.Has("jobs")) return Fail(name, kExitUsage, "--jobs needs --pages");
+  if (!many && !CheckPngOutput(args.Get("o"), error)) return Fail(name, kExitUsage, error);
   int number = 1;
-  int dpi = 96;
+  PageOptions options;
   if (args.Has("page") && !ParseInt(args.Get("page"), 1, 1000000, number)) {
     return Fail(name, kExitUsage, "--page needs a page number from 1");
   }
-  if (args.Has("dpi") && !ParseInt(args.Get("dpi"), 1, 2400, dpi)) {
+  PageList list;
+  if (many && !ParsePageList(args.Get("pages"), list, error)) {
+    return Fail(name, kExitUsage, "--pages " + error);
+  }
+  int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  if (args.Has("jobs") && !ParseInt(args.Get("jobs"), 1, 1024, jobs)) {
+    return Fail(name, kExitUsage, "--jobs needs a whole number from 1 to 1024");
+  }
+  if (args.Has("dpi") && !ParseInt(args.Get("dpi"), 1, 2400, options.dpi)) {
     return Fail(name, kExitUsage, "--dpi needs a whole number from 1 to 2400");
   }
-  float timeout = 0;
-  if (args.Has("timeout") && (!ParseFloat(args.Get("timeout"), timeout) || !(timeout > 0) ||
-                              timeout > 1e6f)) {
+  if (args.Has("timeout") && (!ParseFloat(args.Get("timeout"), options.timeout) ||
+                              !(options.timeout > 0) || options.timeout > 1e6f)) {
     return Fail(name, kExitUsage, "--timeout needs a number of seconds above 0");
   }
-  const bool strict = args.Has("strict");
-  const auto started = std::chrono::steady_clock::now();
-  auto timedOut = [&]() {
-    return timeout > 0 && std::chrono::duration<double>(std::chrono::steady_clock::now() -
-                                                        started).count() > timeout;
-  };
-  const std::string timeoutError =
-      "the page took more than " + args.Get("timeout") + " s to render (--timeout)";
+  options.timeoutText = args.Get("timeout");
+  options.strict = args.Has("strict");
   if (args.Has("gray") && args.Has("black")) {
     return Fail(name, kExitUsage, "--gray and --black exclude each other");
   }
   varnel::RenderSealParam::TextParam text;
   if (!ReadTextOptions(args, text, error)) return Fail(name, kExitUsage, error);
+  bool pattern = false;
+  if (many && !PrepareOutput(args.Get("o"), pattern, error)) {
+    return Fail(name, kExitUsage, error);
+  }
   if (!RegisterTextFont(args, text, error)) return Fail(name, kExitFailed, error);
+  options.seals = !args.Has("no-seals");
+  options.crossOut = args.Has("cross-out");
+  options.colorMode = args.Has("gray") ? 1 : args.Has("black") ? 2 : 0;
+  options.text = args.Has("text") ? &text : nullptr;
 
   OfdFile file;
   if (!file.Open(args.Positionals()[0], error)) return Fail(name, kExitFailed, error);
-  std::unique_ptr<COFD_Document> document;
-  std::unique_ptr<COFD_Page> page;
-  if (!LoadPageOfFirstDocument(file, number, true, document, page, error)) {
+  std::unique_ptr<COFD_Document> document = file.LoadDocument(0, &error);
+  if (!document) return Fail(name, kExitFailed, error);
+  if (!ReportLeftOut(name, DocumentWarnings(*document), options.strict, error)) {
     return Fail(name, kExitFailed, error);
   }
-  std::vector<std::string> leftOut = DocumentWarnings(*document);
-  for (const std::string& line : PageWarnings(*page, number)) leftOut.push_back(line);
-  if (!ReportLeftOut(name, leftOut, strict, error)) return Fail(name, kExitFailed, error);
-  if (timedOut()) return Fail(name, kExitFailed, timeoutError);
-  int width = PixelsAt(page->GetWidth(), dpi);
-  int height = PixelsAt(page->GetHeight(), dpi);
-  if (width == 0 || height == 0 ||
-      static_cast<long long>(width) * height > CA_DIB_MAX_PIXELS) {
-    return Fail(name, kExitFailed, "the page is too large or too small at this resolution");
-  }
-  std::unique_ptr<ICA_Device> device(
-      CA_CreateRasterDevice(width, height, CA_DIB_ARGB32, 0xFFFFFFFFu, nullptr));
-  if (!device) return Fail(name, kExitFailed, "cannot create a device for the page");
-  CCA_Matrix matrix = page->GetDisplayMatrix(0, 0, width, height, 0);
-  {
-    COFD_RenderContext context(0);
-    context.AppendPage(page.get(), &matrix, 1);
-    OFD_ClipPageArea(device.get(), page.get(), &matrix);
-    COFD_ProgressiveRender renderer(page.get(), CA_CreateRasterDevice, nullptr, 0, 0, 0);
-    if (renderer.StartRender(&context, device.get()) == 0) {
-      return Fail(name, kExitFailed, "the page cannot be rendered");
-    }
-    while (renderer.Continue() != 0) {
-      if (timedOut()) return Fail(name, kExitFailed, timeoutError);
-    }
-    if (renderer.IsCutShort() &&
-        !ReportLeftOut(name,
-                       {"page " + std::to_string(number) +
-                        ": drawing stopped at the work limit of a page (" +
-                        std::to_string(OFD_MAX_RENDER_UNITS) + " graphic units, " +
-                        std::to_string(OFD_MAX_RENDER_SEGMENTS) + " path segments, " +
-                        std::to_string(OFD_MAX_RENDER_PIXELS) +
-                        " pixels covered); the rest is left out"},
-                       strict, error)) {
+  if (options.seals && args.Has("verify")) options.notValid = SignedValuesNotValid(document.get());
+
+  if (many) {
+    std::vector<int> numbers;
+    if (!list.Resolve(document->GetPageCount(), numbers, error)) {
       return Fail(name, kExitFailed, error);
     }
+    jobs = std::min<int>(jobs, static_cast<int>(numbers.size()));
+    return RunPages(name, options, *document, numbers, jobs, args.Get("o"), pattern)
+               ? kExitOk
+               : kExitFailed;
   }
-  if (!args.Has("no-seals")) {
-    varnel::RenderSealParam::ImageParam image = {};
-    image.crossOut = args.Has("cross-out") ? 1 : 0;
-    image.colorMode = args.Has("gray") ? 1 : args.Has("black") ? 2 : 0;
-    varnel::RenderSealParam param{&image, args.Has("text") ? &text : nullptr};
-    CRF_ReferenceOESPlugin plugin;
-    varnel::Varnel seals(document.get());
-    const std::set<std::string> notValid =
-        args.Has("verify") ? SignedValuesNotValid(document.get()) : std::set<std::string>();
-    for (int i = 0; i < page->GetSealAnnotationCount(); ++i) {
-      COFD_AnnotationSeal* seal = page->GetSealAnnotation(i);
-      if (!seal) continue;
-      image.crossOut = args.Has("cross-out") || notValid.count(OFD_GetSealSignedValue(seal)) ? 1 : 0;
-      seals.RenderSignature(page.get(), &plugin, nullptr, seal, param, device.get(), matrix);
-      if (timedOut()) return Fail(name, kExitFailed, timeoutError);
-    }
+  CRF_ReferenceOESPlugin plugin;
+  varnel::Varnel seals(document.get());
+  DrawnPage drawn = DrawPage(options, *document, seals, plugin, number);
+  for (const std::string& line : drawn.leftOut) {
+    std::fprintf(stderr, "varnel %s: %s\n", name, line.c_str());
   }
-  std::unique_ptr<CCA_Dib> picture(device->TakeBitmap());
-  if (!WritePng(picture.get(), args.Get("o"), error)) return Fail(name, kExitFailed, error);
+  if (!drawn.error.empty()) return Fail(name, kExitFailed, drawn.error);
+  if (!WritePng(drawn.picture.get(), args.Get("o"), error)) return Fail(name, kExitFailed, error);
   return kExitOk;
 }
 

@@ -49,22 +49,28 @@ bool LoadPageOfFirstDocument(const OfdFile& file, int number, bool parse,
                              std::unique_ptr<COFD_Page>& page, std::string& error) {
   document = file.LoadDocument(0, &error);
   if (!document) return false;
-  int count = document->GetPageCount();
+  page = LoadPageOf(*document, number, parse, error);
+  return page != nullptr;
+}
+
+std::unique_ptr<COFD_Page> LoadPageOf(COFD_Document& document, int number, bool parse,
+                                      std::string& error) {
+  int count = document.GetPageCount();
   if (number < 1 || number > count) {
     error = "no page " + std::to_string(number) + " (the document has " + std::to_string(count) +
             ")";
-    return false;
+    return nullptr;
   }
-  page.reset(document->LoadPage(number - 1, parse ? 1 : 0));
+  std::unique_ptr<COFD_Page> page(document.LoadPage(number - 1, parse ? 1 : 0));
   if (!page) {
     error = "page " + std::to_string(number) + " does not load";
-    return false;
+    return nullptr;
   }
   if (parse && page->ParseContents() == 0) {
     error = "page " + std::to_string(number) + ": " + page->GetLastError().c_str();
-    return false;
+    return nullptr;
   }
-  return true;
+  return page;
 }
 
 std::vector<std::string> DocumentWarnings(const COFD_Document& document) {

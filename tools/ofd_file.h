@@ -38,6 +38,11 @@ bool LoadPageOfFirstDocument(const OfdFile& file, int number, bool parse,
                              std::unique_ptr<COFD_Document>& document,
                              std::unique_ptr<COFD_Page>& page, std::string& error);
 
+// Page `number` (from 1) of a loaded document, as above; null with `error`
+// set. Safe from several threads over one document.
+std::unique_ptr<COFD_Page> LoadPageOf(COFD_Document& document, int number, bool parse,
+                                      std::string& error);
+
 // "DOC: TEXT" lines of what loading the document left out.
 std::vector<std::string> DocumentWarnings(const COFD_Document& document);
 // "page N: TEXT" lines of what loading and parsing page `number` left out.
