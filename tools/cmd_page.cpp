@@ -164,6 +164,16 @@ std::string PagePath(const std::string& out, bool pattern, int number) {
   return path;
 }
 
+// Makes `folder` and the folders above it that are missing, as mkdir -p.
+bool MakeFolders(const std::string& folder) {
+  for (std::size_t slash = folder.find('/', 1); slash != std::string::npos;
+       slash = folder.find('/', slash + 1)) {
+    const std::string above = folder.substr(0, slash);
+    if (::mkdir(above.c_str(), 0777) != 0 && errno != EEXIST) return false;
+  }
+  return ::mkdir(folder.c_str(), 0777) == 0 || errno == EEXIST;
+}
+
 // False with `error` set when OUT is neither a pattern with one %d and no
 // other % nor a folder that is there or can be made. A PNG name without %d
 // is taken for a slip, not for a folder to make.
@@ -188,7 +198,7 @@ bool PrepareOutput(const std::string& out, bool& pattern, std::string& error) {
     error = "-o " + out + ": a name for many pages needs %d (or name a folder)";
     return false;
   }
-  if (::mkdir(out.c_str(), 0777) != 0 && errno != EEXIST) {
+  if (!MakeFolders(out)) {
     error = "cannot make the folder " + out + ": " + std::strerror(errno);
     return false;
   }
@@ -331,7 +341,8 @@ int RunPage(const std::vector<std::string>& words) {
   if (args.Positionals().size() != 1) return Fail(name, kExitUsage, "needs one DOC.ofd");
   if (!args.Has("o")) return Fail(name, kExitUsage, "needs -o OUT.png");
   const bool many = args.Has("pages");
-  if (many && args.Has("page")) return Fail(name, kExitUsage, "--page and --pages exclude each other");
+  if (many && args.Has("page"))
+    return Fail(name, kExitUsage, "--page and --pages exclude each other");
   if (!many && args.Has("jobs")) return Fail(name, kExitUsage, "--jobs needs --pages");
   if (!many && !CheckPngOutput(args.Get("o"), error)) return Fail(name, kExitUsage, error);
   int number = 1;

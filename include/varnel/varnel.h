@@ -138,6 +138,11 @@ class VARNEL_EXPORT OESDigestCalculator : public IDigestCalculator {
 
 // One per open document: draws its seal annotations and caches their decoded
 // raster pictures.
+//
+// Threads: one Varnel may serve renders on any number of threads at once
+// (RenderSignature, RemoveSealImageCache; its cache is locked), each with its
+// own page and device and a plug-in that takes calls at once. Copying from
+// it, assigning to it and destroying it need it idle on every other thread.
 class VARNEL_EXPORT Varnel {
  public:
   // `document` is not owned.
@@ -177,7 +182,8 @@ class VARNEL_EXPORT Varnel {
 };
 
 // Registers the device creator that every device and renderer of the library
-// uses; null is stored as given. Call once, before any rendering.
+// uses; null is stored as given. Call once, before any rendering: it is not
+// synchronised with renders on other threads.
 VARNEL_EXPORT void SetDeviceCreator(DeviceCreator creator, void* userData);
 
 // Decodes seal data: a raster picture at its own size, or an OFD seal package

@@ -10,9 +10,14 @@ class COFD_Page;
 class ICA_XMLNode;
 
 // One document of a package: Document.xml with its common data, pages,
-// annotations and signatures. The fonts it loads are shared by its pages, and
-// a font draws on one thread at a time: draw one document's pages from one
-// thread at a time (different documents are independent).
+// annotations and signatures.
+//
+// Threads: once LoadDocument has returned, the document is read-only and any
+// number of threads may load, parse and draw its pages at once (each its own
+// COFD_Page), read its page count and package and ask its warnings; its
+// fonts and pictures are shared by those pages and safe to share. Loading
+// into it and deleting it need it idle on every other thread, and its pages
+// deleted first.
 class CA_EXPORT COFD_Document : public CCA_Object {
  public:
   COFD_Document();

@@ -15,6 +15,10 @@ class ICA_XMLNode;
 // one reference, which its creator adds with AddRef() after LoadDocument and
 // which the document's destructor gives back. The package is destroyed by its
 // creator (delete) after ClosePackage(), once no document holds it.
+//
+// Threads: once loaded, parts may be read from any number of threads at once
+// (LoadRawStream, and the documents and pages over it); the reference count
+// is atomic. LoadFromStream, ClosePackage and deleting need it idle.
 class CA_EXPORT COFD_Package : public CCA_Object {
  public:
   COFD_Package();

@@ -12,6 +12,11 @@ class COFD_Document;
 
 // One page of a document. Created by COFD_Document::LoadPage; the caller
 // deletes it.
+//
+// Threads: a page, with its seal annotations, is one thread's at a time
+// (parsing fills it, drawing a seal tells its appearance the page). To draw
+// the same page on two threads at once, load it twice: pages of one
+// document, even the same one loaded twice, draw on any threads at once.
 class CA_EXPORT COFD_Page : public CCA_Object {
  public:
   virtual ~COFD_Page();

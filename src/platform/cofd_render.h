@@ -18,6 +18,8 @@ typedef CCA_Dib* (*COFD_SealImageParser)(const COFD_MultiMedia* media, const CCA
                                          void* context);
 
 // What one render draws: pages and page blocks, each with its matrix.
+// Threads: a render context, like the renderer that draws it, is one
+// thread's; renders of pages of one document run on any threads at once.
 class CA_EXPORT COFD_RenderContext : public CCA_Object {
  public:
   // `flag` 1 asks for print rendering, 0 for display (GetFlag). It decides
@@ -71,6 +73,8 @@ constexpr long long OFD_MAX_RENDER_PIXELS = 10000000000ll;
 // ink, so an opaque white background never hides the page beneath and the
 // ink darkens what it covers (on a blank page the result equals normal
 // blending). With no parser registered, a seal medium draws nothing.
+// Threads: one renderer is one thread's at a time, its parser called on that
+// thread; renderers share only the document, which is safe to share.
 class CA_EXPORT COFD_ProgressiveRender : public CCA_Object {
  public:
   // `creator` and `userData` make scratch devices when needed; the three

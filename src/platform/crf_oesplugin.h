@@ -6,6 +6,12 @@
 // The host's wrapper of an OES seal plug-in. The library only calls these
 // operations and writes the image-check hook. Every operation but
 // IsSupported returns 0 on success.
+//
+// Threads: the library calls a plug-in from whichever threads render with
+// it; a plug-in shared by renders on several threads must take such calls
+// at once (or each thread gets its own). The hook is written only while it
+// does not yet hold the library's check, with an atomic exchange, so after
+// the first render the library only reads it.
 class CRF_OESPlugin {
  public:
   // Lent by the library: tells whether bytes are a raster picture.

@@ -26,6 +26,9 @@ enum CA_BlendMode : int {
 
 // A drawing device. Colours are 0xAARRGGBB, straight alpha. Sizes, points and
 // matrices that are not finite are refused (the call fails, nothing drawn).
+//
+// Threads: a device is one thread's at a time; devices share nothing, so
+// each thread may draw on its own at once, with fonts shared between them.
 class CA_EXPORT ICA_Device {
  public:
   virtual ~ICA_Device() = default;

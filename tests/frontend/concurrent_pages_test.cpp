@@ -198,7 +198,8 @@ TEST_P(ConcurrentPagesTest, EveryPageOnEightThreadsMatchesOneThread) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents, ConcurrentPagesTest,
-                         testing::Values("sealed_pages", "features", "published_999", "published_v4signed"),
+                         testing::Values("sealed_pages", "features", "published_999",
+                                         "published_v4signed"),
                          [](const testing::TestParamInfo<const char*>& info) {
                            return std::string(info.param);
                          });

@@ -90,17 +90,22 @@ class PagesCommand : public testing::Test {
 
 TEST_F(PagesCommand, EveryPageOnManyThreadsIsTheSinglePageFile) {
   const std::string doc = Fixture("sealed-pages.ofd");
-  const std::string folder = dir_ + "/out";
-  Result all = clitest::Run({"page", doc, "--pages", "all", "--jobs", "4", "--dpi", "40", "-o", folder});
+  // Missing folders above OUT are made too.
+  const std::string folder = dir_ + "/made/out";
+  Result all =
+      clitest::Run({"page", doc, "--pages", "all", "--jobs", "4", "--dpi", "40", "-o", folder});
   ASSERT_EQ(all.code, 0) << all.err;
   EXPECT_EQ(all.err, "");  // not a terminal: no progress line
-  Result some = clitest::Run({"page", doc, "--pages", "5,2-3", "--dpi", "40", "-o", dir_ + "/p%d.png"});
+  Result some =
+      clitest::Run({"page", doc, "--pages", "5,2-3", "--dpi", "40", "-o", dir_ + "/p%d.png"});
   ASSERT_EQ(some.code, 0) << some.err;
   for (int page = 1; page <= 6; ++page) {
     SCOPED_TRACE(page);
     const std::string single = dir_ + "/single.png";
-    ASSERT_EQ(clitest::Run({"page", doc, "--page", std::to_string(page), "--dpi", "40", "-o", single}).code,
-              0);
+    ASSERT_EQ(
+        clitest::Run({"page", doc, "--page", std::to_string(page), "--dpi", "40", "-o", single})
+            .code,
+        0);
     const std::string expected = Slurp(single);
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(Slurp(folder + "/page-" + std::to_string(page) + ".png"), expected);
@@ -114,8 +119,8 @@ TEST_F(PagesCommand, EveryPageOnManyThreadsIsTheSinglePageFile) {
 }
 
 TEST_F(PagesCommand, ABrokenPageFailsTheRunAndTheOthersAreWritten) {
-  Result result = clitest::Run({"page", Fixture("broken-middle-page.ofd"), "--pages", "all", "--jobs", "3",
-                       "-o", dir_});
+  Result result = clitest::Run(
+      {"page", Fixture("broken-middle-page.ofd"), "--pages", "all", "--jobs", "3", "-o", dir_});
   EXPECT_EQ(result.code, 1);
   EXPECT_NE(result.err.find("page 2: "), std::string::npos) << result.err;
   EXPECT_TRUE(Exists(dir_ + "/page-1.png"));
@@ -143,7 +148,7 @@ TEST_F(PagesCommand, RefusesWhatCannotWorkBeforeWritingAnything) {
       {{"--pages", "all", "-o", dir_ + "/p%d.jpg"}, 2, "PNG"},
       {{"--pages", "all", "-o", file}, 2, "no folder"},
       {{"--pages", "all", "-o", dir_ + "/new.png"}, 2, "needs %d"},
-      {{"--pages", "all", "-o", dir_ + "/missing/deeper"}, 2, "cannot make the folder"},
+      {{"--pages", "all", "-o", file + "/deeper"}, 2, "cannot make the folder"},
       {{"--pages", "x", "-o", dir_ + "/a"}, 2, "--pages needs"},
   };
   for (const Case& c : cases) {
