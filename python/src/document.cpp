@@ -1,12 +1,15 @@
 #include "document.h"
 
 #include <cerrno>
+#include <set>
 #include <climits>
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <pybind11/stl.h>
 
 #include "bitmap.h"
 #include "errors.h"
@@ -15,6 +18,7 @@
 #include "platform/cofd_render.h"
 #include "platform/ica_device.h"
 #include "platform/ica_streamreader.h"
+#include "platform/ofd_verifysignatures.h"
 #include "stamp.h"
 
 namespace py = pybind11;
@@ -74,12 +78,13 @@ LoadedDocument::LoadedDocument(std::vector<unsigned char> bytes, std::string nam
   reader->SetPosition(0);
   varnel::PackagePtr package(new COFD_Package);
   if (package->LoadFromStream(reader.get(), 0) != 0) {
-    Unreadable("cannot load the OFD package " + name_);
+    Unreadable(name_ + ": " + package->GetLastError().c_str());
   }
   ICA_XMLNode* body = package->GetDocument(0);
-  varnel::DocumentPtr document(body ? new COFD_Document : nullptr);
-  if (!document || document->LoadDocument(package.get(), body, 0) != 0) {
-    Unreadable("the package has no document that loads");
+  if (!body) Unreadable("the package has no document 1");
+  varnel::DocumentPtr document(new COFD_Document);
+  if (document->LoadDocument(package.get(), body, 0) != 0) {
+    Unreadable(document->GetLastError().c_str());
   }
   package->AddRef();
   reader_ = std::move(reader);
@@ -122,12 +127,20 @@ COFD_Page& Page::Header() {
   return Loaded();
 }
 
+std::vector<std::string> Page::Warnings() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  COFD_Page& page = Loaded();
+  std::vector<std::string> lines;
+  for (int i = 0; i < page.GetWarningCount(); ++i) lines.push_back(page.GetWarning(i).c_str());
+  return lines;
+}
+
 COFD_Page& Page::Parsed() {
   std::lock_guard<std::mutex> lock(mutex_);
   COFD_Page& page = Loaded();
   if (!parsed_) {
     if (page.ParseContents() == 0) {
-      Unreadable("the contents of page " + std::to_string(index_ + 1) + " cannot be read");
+      Unreadable("page " + std::to_string(index_ + 1) + ": " + page.GetLastError().c_str());
     }
     parsed_ = true;
   }
@@ -156,10 +169,30 @@ struct RenderOptions {
   bool gray = false;
   bool black = false;
   bool crossOut = false;
+  bool verify = false;
+};
+
+// Signed values whose signature is not valid, for crossing their seals out.
+std::set<std::string> SignedValuesNotValid(const COFD_Document* document) {
+  std::vector<OFD_SignatureReport> reports;
+  OFD_VerifySignatures(document, reports);
+  std::set<std::string> notValid;
+  for (const OFD_SignatureReport& report : reports) {
+    if (report.state != OFD_SignatureState::kValid && !report.signedValue.empty()) {
+      notValid.insert(report.signedValue);
+    }
+  }
+  return notValid;
+}
+
+struct Rendered {
+  DibPtr picture;
+  bool cutShort = false;
 };
 
 // The page drawn on white at `dpi`, then its seals: what `varnel page` draws.
-DibPtr RenderPage(Page& page, const RenderOptions& options) {
+Rendered RenderPage(Page& page, const RenderOptions& options) {
+  Rendered rendered;
   if (options.dpi < 1 || options.dpi > 2400) {
     throw py::value_error("dpi must be a whole number from 1 to 2400");
   }
@@ -186,6 +219,7 @@ DibPtr RenderPage(Page& page, const RenderOptions& options) {
     }
     while (renderer.Continue() != 0) {
     }
+    rendered.cutShort = renderer.IsCutShort() != 0;
   }
   if (options.seals) {
     varnel::RenderSealParam::ImageParam image = {};
@@ -194,17 +228,36 @@ DibPtr RenderPage(Page& page, const RenderOptions& options) {
     varnel::RenderSealParam::TextParam text;
     if (options.stamp) text = options.stamp->ToTextParam();
     varnel::RenderSealParam param{&image, options.stamp ? &text : nullptr};
+    const std::set<std::string> notValid =
+        options.verify ? SignedValuesNotValid(page.document().document())
+                       : std::set<std::string>();
     for (int i = 0; i < parsed.GetSealAnnotationCount(); ++i) {
       COFD_AnnotationSeal* seal = parsed.GetSealAnnotation(i);
       if (!seal) continue;
+      image.crossOut = options.crossOut || notValid.count(OFD_GetSealSignedValue(seal)) ? 1 : 0;
       page.document().seals().RenderSignature(&parsed, SealPlugin(), nullptr, seal, param,
                                               device.get(), matrix);
     }
   }
-  DibPtr picture(device->TakeBitmap());
-  if (!picture) throw std::bad_alloc();
-  return picture;
+  rendered.picture.reset(device->TakeBitmap());
+  if (!rendered.picture) throw std::bad_alloc();
+  return rendered;
 }
+
+// A render stopped by the work limit still gives its picture, with a warning.
+DibPtr Finished(Page& page, Rendered rendered) {
+  if (rendered.cutShort) {
+    std::string message =
+        "page " + std::to_string(page.index() + 1) +
+        ": drawing stopped at the work limit of a page (" +
+        std::to_string(OFD_MAX_RENDER_UNITS) + " graphic units, " +
+        std::to_string(OFD_MAX_RENDER_SEGMENTS) + " path segments, " +
+        std::to_string(OFD_MAX_RENDER_PIXELS) + " pixels covered); the rest is left out";
+    PyErr_WarnEx(PyExc_RuntimeWarning, message.c_str(), 1);
+  }
+  return std::move(rendered.picture);
+}
+
 
 std::shared_ptr<Document> Open(const py::object& source) {
   std::vector<unsigned char> bytes;
@@ -258,27 +311,35 @@ void BindDocument(py::module_& module) {
       .def_property_readonly("seals", &SealsOf,
                              "The page's seal annotations: dicts with 'boundary' and 'clip' "
                              "(left, top, right, bottom in page mm; clip None when absent).")
+      .def_property_readonly(
+          "warnings",
+          [](Page& page) { return page.Warnings(); },
+          "What loading (and, once drawn, parsing) the page left out, one line each.")
       .def(
           "render",
           [](Page& page, int dpi, bool seals, const Stamp* stamp, bool gray, bool black,
-             bool crossOut) {
-            RenderOptions options{dpi, seals, stamp, gray, black, crossOut};
-            return ToRgbaArray(RenderPage(page, options));
+             bool crossOut, bool verify) {
+            RenderOptions options{dpi, seals, stamp, gray, black, crossOut, verify};
+            return ToRgbaArray(Finished(page, RenderPage(page, options)));
           },
           py::arg("dpi") = 96, py::arg("seals") = true, py::arg("stamp") = py::none(),
           py::arg("gray") = false, py::arg("black") = false, py::arg("cross_out") = false,
+          py::arg("verify") = false,
           "The page on white at `dpi`, with its seals unless `seals` is false, as an\n"
-          "H x W x 4 uint8 RGBA array over the rendered bitmap (no copy).")
+          "H x W x 4 uint8 RGBA array over the rendered bitmap (no copy). With `verify`\n"
+          "the seals whose signature is not valid are crossed out. A page stopped by the\n"
+          "work limit of a page is returned as drawn, with a RuntimeWarning.")
       .def(
           "render_png",
           [](Page& page, int dpi, bool seals, const Stamp* stamp, bool gray, bool black,
-             bool crossOut) {
-            RenderOptions options{dpi, seals, stamp, gray, black, crossOut};
-            DibPtr picture = RenderPage(page, options);
+             bool crossOut, bool verify) {
+            RenderOptions options{dpi, seals, stamp, gray, black, crossOut, verify};
+            DibPtr picture = Finished(page, RenderPage(page, options));
             return ToPng(*picture);
           },
           py::arg("dpi") = 96, py::arg("seals") = true, py::arg("stamp") = py::none(),
           py::arg("gray") = false, py::arg("black") = false, py::arg("cross_out") = false,
+          py::arg("verify") = false,
           "As render(), encoded as PNG bytes (what `varnel page` writes).");
 
   py::class_<Document, std::shared_ptr<Document>>(module, "Document",
@@ -287,7 +348,18 @@ void BindDocument(py::module_& module) {
       .def("__getitem__", &Document::page, py::arg("index"))
       .def_property_readonly(
           "name", [](const Document& document) { return document.loaded()->name(); },
-          "The path it was opened from, or '<bytes>'.");
+          "The path it was opened from, or '<bytes>'.")
+      .def_property_readonly(
+          "warnings",
+          [](const Document& document) {
+            const COFD_Document* loaded = document.loaded()->document();
+            std::vector<std::string> lines;
+            for (int i = 0; i < loaded->GetWarningCount(); ++i) {
+              lines.push_back(loaded->GetWarning(i).c_str());
+            }
+            return lines;
+          },
+          "What loading the document left out (parts, annotations, seal files), one line each.");
 
   module.def("_open", &Open, py::arg("source"));
 }

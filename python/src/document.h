@@ -52,6 +52,8 @@ class Page {
   float height_mm();
   // The page with its size and annotations read; throws when it does not load.
   COFD_Page& Header();
+  // What loading and parsing have left out so far, one line each.
+  std::vector<std::string> Warnings();
   // The page with its contents parsed, for drawing; throws when it cannot be.
   COFD_Page& Parsed();
   LoadedDocument& document() { return *document_; }

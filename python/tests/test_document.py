@@ -118,7 +118,7 @@ def test_info_lists_pages_and_seals(document_path):
     ("missing.ofd", "cannot read .*missing.ofd"),
     ("not-a-zip.ofd", "is not an OFD package"),
     ("no-ofd-xml.ofd", "is not an OFD package"),
-    ("no-document-xml.ofd", "no document that loads"),
+    ("no-document-xml.ofd", "Doc_0/Document.xml is missing"),
 ])
 def test_unreadable_documents(fixtures, name, message):
     with pytest.raises(varnel.UnreadableInputError, match=message):

@@ -50,3 +50,35 @@ def test_seal_data_decodes_or_raises(source_dir):
 def test_wrong_argument_types_raise_type_errors(source):
     with pytest.raises(TypeError):
         varnel.open(source)
+
+
+def hostile(fixtures, name):
+    return fixtures / "hostile" / f"{name}.ofd"
+
+
+@pytest.mark.parametrize("name, message", [
+    ("declared-4.5gib", "declares 4.5 GiB, more than the 256 MiB limit"),
+    ("deep-nesting", "nest"),
+])
+def test_limits_are_named_like_the_cli(fixtures, cli, name, message):
+    path = hostile(fixtures, name)
+    printed = cli("page", path, "-o", "-", check=False).stderr.decode().strip()
+    with pytest.raises(varnel.Error, match=message) as raised:
+        varnel.open(path)[0].render()
+    assert printed == f"varnel page: {raised.value}"
+
+
+def test_what_is_left_out_is_listed(fixtures):
+    page = varnel.open(hostile(fixtures, "missing-signed-value"))[0]
+    assert page.warnings == [
+        "seal 1: its signed value /Doc_0/Signs/Sign_0/SignedValue.dat is missing"]
+    page = varnel.open(hostile(fixtures, "broken-fonts"))[0]
+    page.render(dpi=20)
+    assert [line.split(":")[0] for line in page.warnings] == ["font 3", "font 4"]
+
+
+def test_a_page_past_the_work_limit_warns_and_still_draws(fixtures):
+    page = varnel.open(hostile(fixtures, "composite-page-fills"))[0]
+    with pytest.warns(RuntimeWarning, match="work limit of a page"):
+        picture = page.render(dpi=20)
+    assert picture.shape[2] == 4

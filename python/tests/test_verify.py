@@ -76,3 +76,14 @@ def test_samples_verify_as_the_cli_says(samples, cli):
         reports = varnel.open(path).verify()
         assert [report.as_dict() for report in reports] == cli_reports(cli, path), name
         assert {report.state for report in reports} == {state}, name
+
+
+def test_render_with_verify_crosses_out_what_is_not_valid(fixtures, cli, tmp_path):
+    for name in ("signed-2020.ofd", "tampered-page.ofd"):
+        path = fixtures / "sign" / name
+        page = varnel.open(path)[0]
+        out = tmp_path / "cli.png"
+        cli("page", path, "--verify", "-o", out)
+        assert (page.render(verify=True) == varnel.decode(out)).all(), name
+        crossed = (page.render(verify=True) != page.render()).any()
+        assert crossed == (name == "tampered-page.ofd")
