@@ -2,8 +2,7 @@
 
 #include <vector>
 
-#include "ofd/cofd_page_impl.h"
-#include "ofd/cofd_pageblock_impl.h"
+#include "ofd/ofd_pagedrawing.h"
 #include "render/cofd_rendercontext_impl.h"
 #include "render/ofd_unitpainter.h"
 
@@ -81,20 +80,11 @@ void COFD_ProgressiveRender::Impl::Collect(const COFD_RenderContext::Impl& conte
     if (entry.page) {
       // A page appended unparsed is parsed now rather than drawn blank.
       entry.page->ParseContents();
-      const COFD_Page::Impl* p = entry.page->GetImpl();
-      for (const auto* layerSet : {&p->background, &p->body, &p->foreground}) {
-        for (const auto& block : *layerSet) {
-          Root root;
-          root.block = block.get();
-          root.matrix = entry.matrix;
-          roots.push_back(root);
-        }
-      }
-      const bool print = context.flag == 1;
-      for (const OFD_PageAnnotation& annotation : p->annotations) {
-        if (!(print ? annotation.print : annotation.view)) continue;
+      std::vector<const COFD_PageBlock*> blocks;
+      OFD_GetPageDrawing(entry.page, context.flag == 1, blocks);
+      for (const COFD_PageBlock* block : blocks) {
         Root root;
-        root.block = annotation.block.get();
+        root.block = block;
         root.matrix = entry.matrix;
         roots.push_back(root);
       }
@@ -166,7 +156,7 @@ bool COFD_ProgressiveRender::Impl::Step() {
       continue;
     }
     Frame& frame = stack.back();
-    const auto& units = frame.block->GetImpl()->units;
+    const auto& units = OFD_GetBlockUnits(frame.block);
     if (frame.next >= units.size()) {
       Leave();
       continue;
