@@ -39,6 +39,9 @@ Document Find(const std::string& name) {
   if (name == "features") {
     return {"features", testsupport::SourcePath("fuzz/corpus/ofd/features.ofd"), 96};
   }
+  if (name.rfind("signed_", 0) == 0) {
+    return {"signed", testsupport::SourcePath("tests/fixtures/sign/" + name.substr(7) + ".ofd"), 96};
+  }
   const std::string published = name.substr(name.find('_') + 1);
   return {"published", testsupport::SamplesPath("documents/" + published + ".ofd"), 48};
 }
@@ -203,6 +206,16 @@ INSTANTIATE_TEST_SUITE_P(Documents, ConcurrentPagesTest,
                          [](const testing::TestParamInfo<const char*>& info) {
                            return std::string(info.param);
                          });
+
+// Every published document and every signed fixture, sealed or not.
+INSTANTIATE_TEST_SUITE_P(
+    AllDocuments, ConcurrentPagesTest,
+    testing::Values("published_6.2.001_正常文件结构", "published_draw_param_ref", "published_helloworld",
+                    "published_n", "published_SESV4SignDoc", "published_test",
+                    "published_透明度文字", "signed_signed-2014", "signed_signed-2020-raw-rs",
+                    "signed_signed-two", "signed_signed-pkcs7", "signed_signed-invoice",
+                    "signed_tampered-page", "signed_bad-signature", "signed_missing-part"),
+    [](const testing::TestParamInfo<const char*>& info) { return std::to_string(info.index); });
 
 class ConcurrentCacheTest : public ConcurrentPagesTest {};
 
