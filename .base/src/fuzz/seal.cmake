@@ -1,1 +1,0 @@
-varnel_add_fuzzer(varnel_fuzz_seal SOURCES ${CMAKE_CURRENT_LIST_DIR}/seal_fuzzer.cpp LIBS varnel)
