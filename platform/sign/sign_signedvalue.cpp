@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/ca_picturekind.h"
 #include "ses/ses_model.h"
 #include "sign/sign_certificate.h"
 #include "sign/sign_digest.h"
@@ -11,19 +12,6 @@ namespace {
 
 bool IsSm2Algorithm(const std::string& oid) {
   return oid == ses::oid::kSm2WithSm3 || oid == ses::oid::kSm2;
-}
-
-const char* PictureKind(ses::Bytes data) {
-  auto starts = [&](const char* magic, std::size_t n) {
-    return data.size >= n && std::memcmp(data.data, magic, n) == 0;
-  };
-  if (starts("\x89PNG\r\n\x1a\n", 8)) return "PNG";
-  if (starts("GIF87a", 6) || starts("GIF89a", 6)) return "GIF";
-  if (starts("\xff\xd8\xff", 3)) return "JPEG";
-  if (starts("II*\0", 4) || starts("MM\0*", 4)) return "TIFF";
-  if (starts("BM", 2)) return "BMP";
-  if (starts("PK\x03\x04", 4)) return "OFD";
-  return "unknown";
 }
 
 void FillSigner(const SIGN_Certificate& cert, OFD_CertificateFacts& facts) {
@@ -60,7 +48,8 @@ void CheckSeal(const ses::SesSeal& seal, OFD_SignatureReport& report,
   facts.present = true;
   facts.name = seal.property.name;
   facts.esID = seal.esID;
-  facts.pictureType = PictureKind(seal.picture.data);
+  facts.pictureType =
+      CA_PictureKindName(CA_SniffPictureKind(seal.picture.data.data, seal.picture.data.size));
   facts.widthMm = seal.picture.widthMm;
   facts.heightMm = seal.picture.heightMm;
   if (seal.makerSignature.empty()) return;

@@ -47,8 +47,8 @@ struct OFD_SealFacts {
   bool present = false;  // the signed value carries a seal
   std::string name;
   std::string esID;
-  // Told from the picture's bytes: "PNG", "GIF", "BMP", "JPEG", "TIFF", "OFD" or
-  // "unknown" (the stored label is not trusted).
+  // Told from the picture's bytes (CA_PictureKindName: "PNG", "GIF", "BMP", "JPEG",
+  // "TIFF", "JBIG2", "OFD" or "unknown"); the stored label is not trusted.
   std::string pictureType;
   long long widthMm = 0;
   long long heightMm = 0;
