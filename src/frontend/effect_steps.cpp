@@ -3,6 +3,7 @@
 #include "effects/blur_image.h"
 #include "effects/color_mode.h"
 #include "effects/cross_out.h"
+#include "platform/cca_dib.h"
 
 namespace varnel {
 
@@ -22,7 +23,19 @@ void OnCopy(DibPtr& picture, Effect effect) {
 }  // namespace
 
 void CrossOutStep(DibPtr& picture) {
-  OnCopy(picture, [](CCA_Dib*& bitmap) { CrossOut(bitmap); });
+  OnCopy(picture, [](CCA_Dib*& bitmap) {
+    // The line routine cannot draw into an indexed picture (GIF, palette
+    // PNG): without 32 bits first, a seal that must show crossed out would
+    // show intact.
+    if (bitmap->GetBPP() < 24) {
+      CCA_Dib* converted = bitmap->CloneConvert(CA_DIB_ARGB32);
+      if (converted) {
+        delete bitmap;
+        bitmap = converted;
+      }
+    }
+    CrossOut(bitmap);
+  });
 }
 
 void ColorModeStep(DibPtr& picture, bool black) {

@@ -487,7 +487,10 @@ TEST_F(CliTest, VerifyTextSaysWhatFailedAndThatTrustIsNotChecked) {
 }
 
 TEST_F(CliTest, PageVerifyCrossesOutOnlySealsThatAreNotValid) {
-  for (const char* file : {"signed-2020.ofd", "tampered-page.ofd", "bad-maker-signature.ofd"}) {
+  // seal-file-differs.ofd shows its package's seal file, a GIF: indexed
+  // pictures must take the cross too.
+  for (const char* file : {"signed-2020.ofd", "tampered-page.ofd", "bad-maker-signature.ofd",
+                           "seal-file-differs.ofd"}) {
     const std::string doc = SignFixture(file);
     ASSERT_EQ(Run({"page", doc, "-o", Path("plain.png"), "--dpi", "40"}).code, 0);
     ASSERT_EQ(Run({"page", doc, "-o", Path("crossed.png"), "--dpi", "40", "--cross-out"}).code, 0);
@@ -495,6 +498,18 @@ TEST_F(CliTest, PageVerifyCrossesOutOnlySealsThatAreNotValid) {
     const bool valid = std::string(file) == "signed-2020.ofd";
     EXPECT_NE(Slurp(Path("plain.png")), Slurp(Path("crossed.png"))) << file;
     EXPECT_EQ(Slurp(Path("verified.png")), Slurp(Path(valid ? "plain.png" : "crossed.png"))) << file;
+  }
+}
+
+TEST_F(CliTest, SealCrossOutMarksEveryPictureKind) {
+  for (const char* kind : {"png", "gif", "bmp", "jpg", "tif", "ofd", "gif-labelled-bmp"}) {
+    const std::string seal = SignFixture(std::string("seal-2020-") + kind + ".esl");
+    ASSERT_EQ(Run({"seal", seal, "-o", Path("plain.png")}).code, 0) << kind;
+    ASSERT_EQ(Run({"seal", seal, "-o", Path("crossed.png"), "--cross-out"}).code, 0) << kind;
+    EXPECT_NE(Slurp(Path("plain.png")), Slurp(Path("crossed.png"))) << kind;
+    // The cross starts in the top left corner (red, or yellow on 24-bit
+    // pictures, as the line routine's brush bytes fall).
+    EXPECT_NE(PixelOf(Path("crossed.png"), 0, 0), PixelOf(Path("plain.png"), 0, 0)) << kind;
   }
 }
 
