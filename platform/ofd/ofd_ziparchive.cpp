@@ -221,10 +221,17 @@ bool OFD_ZipArchive::ReadWith(zip_t* zip, std::size_t index, std::vector<unsigne
   bytes.reserve(static_cast<std::size_t>(declared));
   for (;;) {
     std::size_t have = bytes.size();
-    // Past the claim only one byte is asked for: any byte there refuses it.
+    // Past the claim one byte is asked for, into a byte of its own (growing
+    // the result would move it): any byte there refuses the entry.
+    unsigned char past = 0;
     std::size_t want = have < declared ? std::min<zip_uint64_t>(kPiece, declared - have) : 1;
-    bytes.resize(have + want);
-    zip_int64_t got = zip_fread(file.get(), bytes.data() + have, want);
+    if (have < declared) bytes.resize(have + want);
+    zip_int64_t got = zip_fread(file.get(), have < declared ? bytes.data() + have : &past, want);
+    if (have >= declared && got > 0) {
+      error = "entry " + Quoted(name) + " inflates past the " +
+              OFD_FormatBytes(static_cast<long long>(declared)) + " it declares";
+      return false;
+    }
     if (got < 0) {
       int code = zip_error_code_zip(zip_file_get_error(file.get()));
       ThrowIfOutOfMemory(code);
