@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -228,6 +229,37 @@ TEST_F(HostileCli, BigPackagesAreRefusedWithTheLimit) {
   EXPECT_NE(info.err.find("varnel info: page 1: Doc_0/Pages/Page_0/Content.xml has more than"),
             std::string::npos)
       << info.err;
+}
+
+// Running out of memory is a failure that says so, never a success nor a
+// fault of the file. The address space is capped below what inflating the
+// big page asks for.
+TEST_F(HostileCli, OutOfMemoryIsAFailureThatSaysSo) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizers need more address space than the cap leaves";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "the sanitizers need more address space than the cap leaves";
+#endif
+#endif
+  const std::string& folder = BigFixtures::Folder();
+  if (folder.empty()) GTEST_SKIP() << "the fixtures' generator did not run";
+  const std::string err = Path("err");
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    rlimit cap{150ul << 20, 150ul << 20};
+    int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0 || dup2(fd, 2) < 0 || setrlimit(RLIMIT_AS, &cap) != 0) _exit(99);
+    int null = open("/dev/null", O_WRONLY);
+    if (null >= 0) dup2(null, 1);
+    std::string file = folder + "/tree-amplification.ofd";
+    execl(VARNEL_CLI, VARNEL_CLI, "info", file.c_str(), static_cast<char*>(nullptr));
+    _exit(98);
+  }
+  EXPECT_EQ(Wait(pid), 1);
+  EXPECT_EQ(Slurp(err), "varnel info: out of memory\n");
+  unlink(err.c_str());
 }
 
 TEST_F(HostileCli, StrictFailsOnWhatWouldBeLeftOut) {
