@@ -22,6 +22,7 @@
 #include "ofd_file.h"
 #include "page_list.h"
 #include "platform/cofd_annotationseal.h"
+#include "platform/cofd_multimedia.h"
 #include "platform/cofd_render.h"
 #include "platform/ica_device.h"
 #include "platform/crf_referenceoesplugin.h"
@@ -145,6 +146,19 @@ DrawnPage DrawPage(const PageOptions& options, COFD_Document& document, varnel::
       if (!seal) continue;
       image.crossOut =
           options.crossOut || options.notValid.count(OFD_GetSealSignedValue(seal)) ? 1 : 0;
+      // A seal whose picture cannot be had draws nothing: said first, as a
+      // small decode of the same picture.
+      if (const COFD_MultiMedia* media = OFD_GetSealMedia(seal)) {
+        bool isOfd = false;
+        std::unique_ptr<CCA_Dib> probe(
+            varnel::ParseSealImage(media, 0, &plugin, nullptr, 16, 16, 0, isOfd));
+        if (!probe && !leaveOut({"page " + std::to_string(number) + ", seal " +
+                                 std::to_string(i + 1) + ": its signed value " +
+                                 media->GetLocation().c_str() +
+                                 " gives no seal picture that can be read"})) {
+          return drawn;
+        }
+      }
       seals.RenderSignature(page.get(), &plugin, nullptr, seal, param, device.get(), matrix);
       if (timedOut()) return drawn;
     }

@@ -5,6 +5,7 @@
 #include "ca_object.h"
 #include "cca_geometry.h"
 
+class COFD_MultiMedia;
 class COFD_PageBlock;
 
 // A seal annotation: where a seal lies on its page and what it shows. For a
@@ -41,5 +42,9 @@ class CA_EXPORT COFD_AnnotationSeal : public CCA_Object {
   CCA_GRect clip_;
   COFD_PageBlock* appearance_ = nullptr;
 };
+
+// The seal medium a signature's seal is drawn from, owned by its appearance;
+// null for an annotation that has none (a Stamp annotation).
+CA_EXPORT const COFD_MultiMedia* OFD_GetSealMedia(const COFD_AnnotationSeal* seal);
 
 #endif  // VARNEL_PLATFORM_COFD_ANNOTATIONSEAL_H_

@@ -25,6 +25,20 @@ extern char** environ;
 
 namespace {
 
+// Sanitizers reserve terabytes of address space: no cap on it can be set.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || \
+    __has_feature(memory_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 struct Outcome {
   int code = -1;
   std::string err;
@@ -189,6 +203,10 @@ TEST_F(HostileCli, RefusedWithTheCauseOrDrawnWithWhatIsLeftOut) {
        "varnel page: page 1, seal 1: its signed value /Doc_0/Signs/Sign_0/SignedValue.dat is "
        "missing\n",
        1},
+      {Hostile("huge-seal-picture.ofd"), 0,
+       "varnel page: page 1, seal 1: its signed value /Doc_0/Signs/Sign_0/SignedValue.dat gives "
+       "no seal picture that can be read\n",
+       1},
       {Hostile("composite-page-fills.ofd"), 0,
        "varnel page: page 1: drawing stopped at the work limit of a page", 2},
       {Hostile("composite-tiny-paths.ofd"), 0,
@@ -235,13 +253,7 @@ TEST_F(HostileCli, BigPackagesAreRefusedWithTheLimit) {
 // fault of the file. The address space is capped below what inflating the
 // big page asks for.
 TEST_F(HostileCli, OutOfMemoryIsAFailureThatSaysSo) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the sanitizers need more address space than the cap leaves";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-  GTEST_SKIP() << "the sanitizers need more address space than the cap leaves";
-#endif
-#endif
+  if (kSanitized) GTEST_SKIP() << "the sanitizers need more address space than the cap leaves";
   const std::string& folder = BigFixtures::Folder();
   if (folder.empty()) GTEST_SKIP() << "the fixtures' generator did not run";
   const std::string err = Path("err");
@@ -265,7 +277,7 @@ TEST_F(HostileCli, OutOfMemoryIsAFailureThatSaysSo) {
 TEST_F(HostileCli, StrictFailsOnWhatWouldBeLeftOut) {
   const char* const leftOut[] = {"huge-picture.ofd", "missing-signed-value.ofd",
                                  "missing-signature-file.ofd", "outside-locations.ofd",
-                                 "broken-fonts.ofd"};
+                                 "broken-fonts.ofd", "huge-seal-picture.ofd"};
   for (const char* name : leftOut) {
     SCOPED_TRACE(name);
     std::string out = Path("out.png");
