@@ -61,8 +61,8 @@ done < <(grep -rnE '#include\s*"' src include 2>/dev/null)
 # Each platform area sees the contract, its own headers and those of the
 # areas it builds on (as in its CMake target), nothing else.
 declare -A platform_uses=(
-  [base]="" [imaging]="" [font]="" [device]="font" [ofd]="font" [render]="ofd"
-  [ses]="" [oes]="ses" [sign]="ofd ses"
+  [base]="" [imaging]="" [font]="base" [device]="font" [ofd]="base font" [render]="base ofd"
+  [ses]="" [oes]="ses" [sign]="base ofd ses"
 )
 while IFS= read -r line; do
   file=${line%%:*}

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "base/ca_implaccess.h"
 #include "font/cca_font_impl.h"
 
 namespace {
@@ -72,7 +73,7 @@ CCA_Font* CA_FontCache::Family(const std::string& family, const CA_FontRequest& 
 CCA_Font* CA_FontCache::Styled(const std::string& key, CCA_Font* base,
                                const CA_FontRequest& request, bool glyphIndexed) {
   if (!base) return nullptr;
-  CCA_Font::Impl* impl = base->GetImpl();
+  CCA_Font::Impl* impl = CA_ImplAccess::Of(base);
   CA_FontStyle style;
   style.embolden = WantsEmbolden(request) && !impl->IsBoldFace();
   style.slant = request.italic && !impl->IsItalicFace();

@@ -3,10 +3,11 @@
 #include <memory>
 #include <new>
 
+#include "base/ca_implaccess.h"
 #include "font/cca_font_impl.h"
 
 FT_Face CA_GetFTFace(CCA_Font* font) {
-  return font && font->GetImpl() ? font->GetImpl()->face() : nullptr;
+  return font && CA_ImplAccess::Of(font) ? CA_ImplAccess::Of(font)->face() : nullptr;
 }
 
 FT_Face CA_GetFTFaceFromHandle(CA_FontFace face) {
@@ -22,12 +23,12 @@ bool CA_GetGlyphOutline(CCA_Font* font, unsigned int glyph, CA_FontOutline* out)
 }
 
 std::shared_ptr<const CA_FontOutline> CA_FindGlyphOutline(CCA_Font* font, unsigned int glyph) {
-  if (!font || !font->GetImpl()) return nullptr;
-  return font->GetImpl()->Outline(glyph);
+  if (!font || !CA_ImplAccess::Of(font)) return nullptr;
+  return CA_ImplAccess::Of(font)->Outline(glyph);
 }
 
 int CA_GetFontUnitsPerEm(CCA_Font* font) {
-  return font && font->GetImpl() ? font->GetImpl()->UnitsPerEm() : 0;
+  return font && CA_ImplAccess::Of(font) ? CA_ImplAccess::Of(font)->UnitsPerEm() : 0;
 }
 
 CCA_Font* CA_CreateFontFromMemory(const unsigned char* data, std::size_t size, long index) {

@@ -1,5 +1,6 @@
 #include "font/font_resolver.h"
 
+#include "base/ca_implaccess.h"
 #include "font/cca_context_impl.h"
 #include "font/font_substitutes.h"
 #include "font/installed_fonts.h"
@@ -25,7 +26,7 @@ std::unique_ptr<CCA_Font::Impl> OpenFamily(CCA_Context::Impl* context, const Fon
 
 std::unique_ptr<CCA_Font::Impl> ResolveFont(const FontRequest& request) {
   CCA_Context* context = CCA_Context::Get();
-  CCA_Context::Impl* state = context ? context->GetImpl() : nullptr;
+  CCA_Context::Impl* state = context ? CA_ImplAccess::Of(context) : nullptr;
   std::unique_ptr<CCA_Font::Impl> face = OpenFamily(state, request);
   if (face) return face;
   const char* substitute = FindFontSubstitute(request.family);

@@ -1,5 +1,6 @@
 #include "platform/cofd_document.h"
 
+#include "base/ca_implaccess.h"
 #include "ofd/cofd_document_impl.h"
 #include "ofd/cofd_page_impl.h"
 #include "ofd/cofd_xmlnode.h"
@@ -91,7 +92,7 @@ COFD_Document::~COFD_Document() {
 
 int COFD_Document::LoadDocument(COFD_Package* package, ICA_XMLNode* docBody, int /*index*/) {
   if (!package || !docBody || impl_->package) return -1;
-  const COFD_Package::Impl* pkg = package->GetImpl();
+  const COFD_Package::Impl* pkg = CA_ImplAccess::Of(package);
   COFD_XmlNode* node = dynamic_cast<COFD_XmlNode*>(docBody);
   const COFD_Package::Impl::DocEntry* entry = node ? pkg->FindDoc(node->node()) : nullptr;
   if (!entry || entry->docRoot.empty()) {
@@ -164,7 +165,7 @@ COFD_Page* COFD_Document::LoadPage(int index, int /*parse*/) {
   if (index < 0 || index >= GetPageCount()) return nullptr;
   const Impl::PageEntry& entry = impl_->pages[static_cast<std::size_t>(index)];
   std::unique_ptr<COFD_Page> page(new COFD_Page);
-  COFD_Page::Impl* p = page->GetImpl();
+  COFD_Page::Impl* p = CA_ImplAccess::Of(page);
   p->document = this;
   p->index = index;
   p->id = entry.id;

@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include "base/ca_implaccess.h"
 #include "ofd/cofd_document_impl.h"
 #include "ofd/cofd_page_impl.h"
 #include "ofd/cofd_pageblock_impl.h"
@@ -36,14 +37,14 @@ COFD_PageBlock* SealAppearance(COFD_Document::Impl& doc, COFD_Page* page,
   }
   image->sealMedia.reset(new COFD_MultiMedia(&doc, CCA_String(seal.signedValue.c_str()),
                                              CCA_String(seal.sealFile.c_str())));
-  block->GetImpl()->units.push_back(std::move(image));
+  CA_ImplAccess::Of(block)->units.push_back(std::move(image));
   return block.release();
 }
 
 }  // namespace
 
 void COFD_Page::Impl::ReadHeader() {
-  COFD_Document::Impl* doc = document->GetImpl();
+  COFD_Document::Impl* doc = CA_ImplAccess::Of(document);
   area = doc->pageArea;
   resources.reset(new OFD_ResourceSet(doc->resources.get()));
   if (part.empty()) {
@@ -66,7 +67,7 @@ void COFD_Page::Impl::ReadHeader() {
 }
 
 void COFD_Page::Impl::LoadPageRes(const pugi::xml_node& root, const std::string& contentPart) {
-  COFD_Document::Impl* doc = document->GetImpl();
+  COFD_Document::Impl* doc = CA_ImplAccess::Of(document);
   const std::vector<std::string> folders{OFD_FolderOf(contentPart), doc->folder, ""};
   for (pugi::xml_node res = root.first_child(); res; res = res.next_sibling()) {
     if (!OFD_IsTag(res, "PageRes")) continue;
@@ -81,7 +82,7 @@ void COFD_Page::Impl::LoadPageRes(const pugi::xml_node& root, const std::string&
 }
 
 void COFD_Page::Impl::LoadSeals() {
-  COFD_Document::Impl* doc = document->GetImpl();
+  COFD_Document::Impl* doc = CA_ImplAccess::Of(document);
   int number = 0;
   for (const OFD_SignatureSeal& seal : doc->signatureSeals) {
     if (seal.pageId != id) continue;
@@ -127,7 +128,7 @@ void COFD_Page::Impl::LoadSeals() {
       OFD_ParseObjects(context, appearance, OFD_DrawState(), *block);
       // An appearance with nothing to draw (a marker some producers leave)
       // shows no seal.
-      if (block->GetImpl()->units.empty()) continue;
+      if (CA_ImplAccess::Of(block)->units.empty()) continue;
       std::unique_ptr<COFD_AnnotationSeal> annotation(new COFD_AnnotationSeal);
       annotation->SetBoundary(boundary);
       annotation->SetAppearance(block.release());
@@ -139,7 +140,7 @@ void COFD_Page::Impl::LoadSeals() {
 }
 
 void COFD_Page::Impl::LoadAnnotations(const OFD_ParseContext& context) {
-  COFD_Document::Impl* doc = document->GetImpl();
+  COFD_Document::Impl* doc = CA_ImplAccess::Of(document);
   auto parts = doc->annotationParts.find(id);
   if (parts == doc->annotationParts.end()) return;
   for (const std::string& annotPart : parts->second) {
@@ -154,7 +155,7 @@ bool COFD_Page::Impl::Parse() {
     if (lastError.empty()) lastError = "the page's contents were already dropped";
     return false;
   }
-  COFD_Document::Impl* doc = document->GetImpl();
+  COFD_Document::Impl* doc = CA_ImplAccess::Of(document);
   OFD_ParseContext context;
   context.document = doc;
   context.resources = resources.get();

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/ca_implaccess.h"
 #include "ofd/cofd_pageblock_impl.h"
 #include "ofd/ofd_imagecache.h"
 #include "ofd/ofd_numbers.h"
@@ -81,7 +82,7 @@ std::unique_ptr<OFD_GraphicUnit> ParseBlock(const OFD_ParseContext& context,
     OFD_DrawState state = OFD_UnitState(*context.resources, node, inherited);
     OFD_ParseObjects(inner, node, state, *unit->block);
   }
-  if (unit->block->GetImpl()->units.empty()) return nullptr;
+  if (CA_ImplAccess::Of(unit->block)->units.empty()) return nullptr;
   return unit;
 }
 
@@ -115,7 +116,7 @@ void OFD_ParseObjects(const OFD_ParseContext& context, const pugi::xml_node& par
     else if (OFD_IsTag(node, "CompositeObject")) unit = ParseBlock(context, node, inherited, true);
     else if (OFD_IsTag(node, "PageBlock")) unit = ParseBlock(context, node, inherited, false);
     if (!unit) continue;
-    block.GetImpl()->units.push_back(std::move(unit));
+    CA_ImplAccess::Of(&block)->units.push_back(std::move(unit));
     if (context.allowance) --context.allowance->left;
   }
 }
@@ -127,7 +128,7 @@ std::unique_ptr<COFD_PageBlock> OFD_ParseContent(const OFD_ParseContext& context
   for (pugi::xml_node layer = content.first_child(); layer; layer = layer.next_sibling()) {
     if (!OFD_IsTag(layer, "Layer")) continue;
     std::unique_ptr<OFD_GraphicUnit> unit = ParseBlock(context, layer, OFD_DrawState(), false);
-    if (unit) block->GetImpl()->units.push_back(std::move(unit));
+    if (unit) CA_ImplAccess::Of(block)->units.push_back(std::move(unit));
   }
   return block;
 }

@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include "base/ca_implaccess.h"
 #include "ofd/cofd_pageblock_impl.h"
 #include "ofd/ofd_numbers.h"
 #include "ofd/ofd_unitcommon.h"
@@ -18,11 +19,11 @@ void OFD_ReadPageAnnotations(const OFD_ParseContext& context, const pugi::xml_no
     unit->block.reset(new COFD_PageBlock);
     unit->block->SetPage(context.page);
     OFD_ParseObjects(context, appearance, OFD_DrawState(), *unit->block);
-    if (unit->block->GetImpl()->units.empty()) continue;
+    if (CA_ImplAccess::Of(unit->block)->units.empty()) continue;
     OFD_PageAnnotation annotation;
     annotation.block.reset(new COFD_PageBlock);
     annotation.block->SetPage(context.page);
-    annotation.block->GetImpl()->units.push_back(std::move(unit));
+    CA_ImplAccess::Of(annotation.block)->units.push_back(std::move(unit));
     annotation.print = OFD_ParseBool(OFD_Attr(annot, "Print"), true);
     annotation.view = !OFD_ParseBool(OFD_Attr(annot, "NoView"), false);
     annotations.push_back(std::move(annotation));

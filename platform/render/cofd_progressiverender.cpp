@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "base/ca_implaccess.h"
 #include "ofd/ofd_pagedrawing.h"
 #include "render/cofd_rendercontext_impl.h"
 #include "render/ofd_unitpainter.h"
@@ -224,7 +225,7 @@ int COFD_ProgressiveRender::StartRender(COFD_RenderContext* context, ICA_Device*
   impl_->segments = 0;
   impl_->pixels = 0;
   impl_->cutShort = false;
-  impl_->Collect(*context->GetImpl());
+  impl_->Collect(*CA_ImplAccess::Of(context));
   return 1;
 }
 

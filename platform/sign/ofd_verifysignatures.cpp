@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "base/ca_implaccess.h"
 #include "ofd/cofd_document_impl.h"
 #include "ofd/cofd_pageblock_impl.h"
 #include "platform/cofd_annotationseal.h"
@@ -155,8 +156,8 @@ const char* OFD_SignatureStateName(OFD_SignatureState state) {
 
 std::string OFD_GetSealSignedValue(const COFD_AnnotationSeal* seal) {
   const COFD_PageBlock* block = seal ? seal->GetAppearance() : nullptr;
-  if (!block || !block->GetImpl()) return std::string();
-  for (const std::unique_ptr<OFD_GraphicUnit>& unit : block->GetImpl()->units) {
+  if (!block || !CA_ImplAccess::Of(block)) return std::string();
+  for (const std::unique_ptr<OFD_GraphicUnit>& unit : CA_ImplAccess::Of(block)->units) {
     if (unit->kind != OFD_UnitKind::kImage) continue;
     const COFD_MultiMedia* media = static_cast<const OFD_ImageUnit&>(*unit).sealMedia.get();
     if (media) return std::string(media->GetLocation().c_str());
@@ -165,7 +166,7 @@ std::string OFD_GetSealSignedValue(const COFD_AnnotationSeal* seal) {
 }
 
 bool OFD_VerifySignatures(const COFD_Document* document, std::vector<OFD_SignatureReport>& reports) {
-  const COFD_Document::Impl* doc = document ? document->GetImpl() : nullptr;
+  const COFD_Document::Impl* doc = document ? CA_ImplAccess::Of(document) : nullptr;
   if (!doc || !doc->pkg) return false;
   const COFD_Package::Impl& package = *doc->pkg;
   const auto entry = std::find_if(package.docs.begin(), package.docs.end(),

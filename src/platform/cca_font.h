@@ -84,8 +84,6 @@ class CA_EXPORT CCA_Font : public CCA_Object {
   CCA_String GetLoadedFamily() const;
 
   struct Impl;
-  // For the platform's own drawing code.
-  Impl* GetImpl() const { return impl_; }
 
  private:
   // The platform's font cache hands out variants of one opened face.
@@ -95,6 +93,8 @@ class CA_EXPORT CCA_Font : public CCA_Object {
   // Owned; null until a face is loaded. Fonts are independent of each other
   // and of the context; variants that the font cache makes of one file
   // share its face and the face's lock.
+  // The platform's own code reaches the Impl (platform/base/ca_implaccess.h).
+  friend struct CA_ImplAccess;
   Impl* impl_ = nullptr;
 };
 
@@ -136,11 +136,12 @@ class CA_EXPORT CCA_Context {
   bool RegisterFontMemory(const CCA_WString& family, const unsigned char* data, std::size_t size);
 
   struct Impl;
-  Impl* GetImpl() const { return impl_; }
 
  private:
   CCA_Context();
   ~CCA_Context();
+  // The platform's own code reaches the Impl (platform/base/ca_implaccess.h).
+  friend struct CA_ImplAccess;
   Impl* impl_ = nullptr;
 };
 

@@ -48,9 +48,10 @@ class CA_EXPORT COFD_Document : public CCA_Object {
   CCA_String GetWarning(int index) const;
 
   struct Impl;
-  Impl* GetImpl() const { return impl_; }
 
  private:
+  // The platform's own code reaches the Impl (platform/base/ca_implaccess.h).
+  friend struct CA_ImplAccess;
   Impl* impl_ = nullptr;
 };
 

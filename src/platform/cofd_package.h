@@ -60,9 +60,10 @@ class CA_EXPORT COFD_Package : public CCA_Object {
   int GetRefCount() const;
 
   struct Impl;
-  Impl* GetImpl() const { return impl_; }
 
  private:
+  // The platform's own code reaches the Impl (platform/base/ca_implaccess.h).
+  friend struct CA_ImplAccess;
   Impl* impl_ = nullptr;
 };
 

@@ -53,13 +53,14 @@ class CA_EXPORT COFD_Page : public CCA_Object {
   CCA_String GetWarning(int index) const;
 
   struct Impl;
-  Impl* GetImpl() const { return impl_; }
 
  protected:
   COFD_Page();
 
  private:
   friend class COFD_Document;
+  // The platform's own code reaches the Impl (platform/base/ca_implaccess.h).
+  friend struct CA_ImplAccess;
   Impl* impl_ = nullptr;
 };
 

@@ -28,9 +28,10 @@ class CA_EXPORT COFD_PageBlock : public COFD_PageObject {
   ~COFD_PageBlock() override;
 
   struct Impl;
-  Impl* GetImpl() const { return impl_; }
 
  private:
+  // The platform's own code reaches the Impl (platform/base/ca_implaccess.h).
+  friend struct CA_ImplAccess;
   Impl* impl_ = nullptr;
 };
 

@@ -42,9 +42,10 @@ class CA_EXPORT COFD_RenderContext : public CCA_Object {
   int GetFlag() const;
 
   struct Impl;
-  Impl* GetImpl() const { return impl_; }
 
  private:
+  // The platform's own code reaches the Impl (platform/base/ca_implaccess.h).
+  friend struct CA_ImplAccess;
   Impl* impl_ = nullptr;
 };
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "base/ca_implaccess.h"
 #include "font/ca_font_internal.h"
 #include "ofd/cofd_page_impl.h"
 #include "ofd/cofd_pageblock_impl.h"
@@ -78,10 +79,10 @@ Entries Package(const std::string& objects, const std::string& common = "",
 // The units of the page's only layer.
 const std::vector<std::unique_ptr<OFD_GraphicUnit>>* LayerUnits(COFD_Page* page) {
   if (!page) return nullptr;
-  const auto& body = page->GetImpl()->body;
-  if (body.size() != 1 || body[0]->GetImpl()->units.size() != 1) return nullptr;
-  const auto& layer = static_cast<const OFD_BlockUnit&>(*body[0]->GetImpl()->units[0]);
-  return &layer.block->GetImpl()->units;
+  const auto& body = CA_ImplAccess::Of(page)->body;
+  if (body.size() != 1 || CA_ImplAccess::Of(body[0])->units.size() != 1) return nullptr;
+  const auto& layer = static_cast<const OFD_BlockUnit&>(*CA_ImplAccess::Of(body[0])->units[0]);
+  return &CA_ImplAccess::Of(layer.block)->units;
 }
 
 TEST(OfdContentParser, PathFlagsAndDrawParamChain) {
@@ -240,11 +241,11 @@ TEST(OfdContentParser, TemplatesAndMissingParts) {
   Loaded loaded(entries);
   COFD_Page* p = loaded.Page(0);
   ASSERT_NE(p, nullptr);
-  EXPECT_EQ(p->GetImpl()->background.size(), 1u);
-  ASSERT_EQ(p->GetImpl()->foreground.size(), 1u);
-  const auto& layers = p->GetImpl()->foreground[0]->GetImpl()->units;
+  EXPECT_EQ(CA_ImplAccess::Of(p)->background.size(), 1u);
+  ASSERT_EQ(CA_ImplAccess::Of(p)->foreground.size(), 1u);
+  const auto& layers = CA_ImplAccess::Of(CA_ImplAccess::Of(p)->foreground[0])->units;
   ASSERT_EQ(layers.size(), 1u);
-  const auto& tplUnits = static_cast<const OFD_BlockUnit&>(*layers[0]).block->GetImpl()->units;
+  const auto& tplUnits = CA_ImplAccess::Of(static_cast<const OFD_BlockUnit&>(*layers[0]).block)->units;
   ASSERT_EQ(tplUnits.size(), 1u);
   EXPECT_FLOAT_EQ(static_cast<const OFD_PathUnit&>(*tplUnits[0]).style.width, 7);
   ASSERT_NE(LayerUnits(p), nullptr);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ofd/cofd_pageblock_impl.h"
+#include "base/ca_implaccess.h"
 #include "ofd/ofd_graphicunit.h"
 #include "platform/cofd_annotationseal.h"
 #include "platform/cofd_multimedia.h"
@@ -99,7 +100,7 @@ Entries SignedPackage() {
 
 const OFD_ImageUnit* SealImage(const COFD_AnnotationSeal* seal) {
   if (!seal || !seal->GetAppearance()) return nullptr;
-  const auto& units = seal->GetAppearance()->GetImpl()->units;
+  const auto& units = CA_ImplAccess::Of(seal->GetAppearance())->units;
   if (units.size() != 1 || units[0]->kind != OFD_UnitKind::kImage) return nullptr;
   return static_cast<const OFD_ImageUnit*>(units[0].get());
 }
@@ -156,7 +157,7 @@ TEST(OfdSignatures, PageRefIsAPageIdAndStampsCount) {
   const COFD_AnnotationSeal* stamp = second->GetSealAnnotation(1);
   EXPECT_FLOAT_EQ(stamp->GetBoundary().left, 100);
   ASSERT_NE(stamp->GetAppearance(), nullptr);
-  EXPECT_EQ(stamp->GetAppearance()->GetImpl()->units.size(), 1u);
+  EXPECT_EQ(CA_ImplAccess::Of(stamp->GetAppearance())->units.size(), 1u);
 }
 
 TEST(OfdSignatures, NegativeExtentsSpanTheirArea) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/ca_implaccess.h"
 #include "ofd/cofd_page_impl.h"
 #include "ofd/cofd_pageblock_impl.h"
 #include "platform/cca_dib.h"
@@ -128,7 +129,7 @@ std::vector<std::string> DumpUnits(const std::vector<std::unique_ptr<OFD_Graphic
     if (unit->kind != OFD_UnitKind::kBlock) continue;
     const auto& block = static_cast<const OFD_BlockUnit&>(*unit);
     if (!block.block) continue;
-    for (std::string& child : DumpUnits(block.block->GetImpl()->units, depth + 1)) {
+    for (std::string& child : DumpUnits(CA_ImplAccess::Of(block.block)->units, depth + 1)) {
       lines.push_back(std::move(child));
     }
   }
@@ -137,12 +138,12 @@ std::vector<std::string> DumpUnits(const std::vector<std::unique_ptr<OFD_Graphic
 
 std::vector<std::string> DumpPage(COFD_Page* page) {
   std::vector<std::string> lines;
-  if (!page || !page->GetImpl()) return lines;
-  const COFD_Page::Impl& impl = *page->GetImpl();
+  if (!page || !CA_ImplAccess::Of(page)) return lines;
+  const COFD_Page::Impl& impl = *CA_ImplAccess::Of(page);
   auto dump = [&](const char* name, const std::vector<std::unique_ptr<COFD_PageBlock>>& blocks) {
     for (const auto& block : blocks) {
       lines.push_back(std::string(name) + ":");
-      for (std::string& line : DumpUnits(block->GetImpl()->units, 1)) {
+      for (std::string& line : DumpUnits(CA_ImplAccess::Of(block)->units, 1)) {
         lines.push_back(std::move(line));
       }
     }
