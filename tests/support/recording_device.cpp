@@ -2,48 +2,16 @@
 
 #include <cstdio>
 
+#include "support/log_text.h"
+
 namespace testsupport {
 
 namespace {
 
-std::string Exact(float value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
-  return text;
-}
-
-std::string Matrix(const CCA_Matrix& m) {
-  return "[" + Exact(m.a) + " " + Exact(m.b) + " " + Exact(m.c) + " " + Exact(m.d) + " " +
-         Exact(m.e) + " " + Exact(m.f) + "]";
-}
-
-std::string Color(uint32_t color) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%08X", unsigned(color));
-  return text;
-}
-
-// "[M 0 0 L 10 0 C 1 2 3 4 5 6 Z]".
-std::string PathText(const CCA_Path& path) {
-  std::string text = "[";
-  size_t point = 0;
-  const std::vector<CCA_Path::Point>& points = path.points();
-  auto take = [&](int count) {
-    for (int i = 0; i < count && point < points.size(); ++i, ++point) {
-      text += " " + Exact(points[point].x) + " " + Exact(points[point].y);
-    }
-  };
-  for (size_t i = 0; i < path.verbs().size(); ++i) {
-    if (i) text += " ";
-    switch (path.verbs()[i]) {
-      case CCA_Path::kMoveTo: text += "M"; take(1); break;
-      case CCA_Path::kLineTo: text += "L"; take(1); break;
-      case CCA_Path::kCubicTo: text += "C"; take(3); break;
-      case CCA_Path::kClose: text += "Z"; break;
-    }
-  }
-  return text + "]";
-}
+std::string Exact(float value) { return NineDigits(value); }
+std::string Matrix(const CCA_Matrix& m) { return MatrixText(m, NineDigits); }
+std::string Color(uint32_t color) { return ColorText(color); }
+std::string PathText(const CCA_Path& path) { return testsupport::PathText(path, NineDigits); }
 
 }  // namespace
 

@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -14,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "cli_process.h"
 #include "effects/blur_reference.h"
 #include "effects/random_picture.h"
 #include "platform/ca_object.h"
@@ -22,15 +20,9 @@
 #include "platform/ica_streamreader.h"
 #include "support/fixtures.h"
 
-extern char** environ;
-
 namespace {
 
-struct Result {
-  int code = -1;
-  std::string out;
-  std::string err;
-};
+using clitest::Result;
 
 std::string Slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -68,34 +60,7 @@ class CliTest : public testing::Test {
 
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
 
-  Result Run(const std::vector<std::string>& args) const {
-    std::vector<std::string> words = {VARNEL_CLI};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(&word[0]);
-    argv.push_back(nullptr);
-    std::string outPath = dir_ + "/.stdout";
-    std::string errPath = dir_ + "/.stderr";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    Result result;
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-      int status = 0;
-      waitpid(pid, &status, 0);
-      result.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    result.out = Slurp(outPath);
-    result.err = Slurp(errPath);
-    unlink(outPath.c_str());
-    unlink(errPath.c_str());
-    return result;
-  }
+  Result Run(const std::vector<std::string>& args) const { return clitest::Run(args); }
 
   // The size that `info --json` reports for a picture.
   std::string InfoOf(const std::string& path) const { return Run({"info", path, "--json"}).out; }

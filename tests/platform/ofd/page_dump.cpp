@@ -7,56 +7,23 @@
 #include "ofd/cofd_page_impl.h"
 #include "ofd/cofd_pageblock_impl.h"
 #include "platform/cca_dib.h"
+#include "support/log_text.h"
 
 namespace ofdtest {
 
 namespace {
 
-// The shortest text that reads back as the same float.
-std::string Exact(float value) {
-  char text[32];
-  for (int digits = 6; digits <= 9; ++digits) {
-    std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
-    if (std::strtof(text, nullptr) == value) break;
-  }
-  return text;
-}
+using testsupport::ColorText;
+using testsupport::Shortest;
 
-std::string Color(uint32_t color) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%08X", unsigned(color));
-  return text;
-}
+std::string Exact(float value) { return Shortest(value); }
+std::string Color(uint32_t color) { return ColorText(color); }
+std::string Matrix(const CCA_Matrix& m) { return testsupport::MatrixText(m, Shortest); }
+std::string PathText(const CCA_Path& path) { return testsupport::PathText(path, Shortest); }
 
 std::string Box(const CCA_GRect& r) {
   return "[" + Exact(r.left) + " " + Exact(r.top) + " " + Exact(r.right - r.left) + " " +
          Exact(r.bottom - r.top) + "]";
-}
-
-std::string Matrix(const CCA_Matrix& m) {
-  return "[" + Exact(m.a) + " " + Exact(m.b) + " " + Exact(m.c) + " " + Exact(m.d) + " " +
-         Exact(m.e) + " " + Exact(m.f) + "]";
-}
-
-std::string PathText(const CCA_Path& path) {
-  std::string text = "[";
-  size_t point = 0;
-  const auto& points = path.points();
-  auto take = [&](int count) {
-    for (int i = 0; i < count && point < points.size(); ++i, ++point) {
-      text += " " + Exact(points[point].x) + " " + Exact(points[point].y);
-    }
-  };
-  for (size_t i = 0; i < path.verbs().size(); ++i) {
-    if (i) text += " ";
-    switch (path.verbs()[i]) {
-      case CCA_Path::kMoveTo: text += "M"; take(1); break;
-      case CCA_Path::kLineTo: text += "L"; take(1); break;
-      case CCA_Path::kCubicTo: text += "C"; take(3); break;
-      case CCA_Path::kClose: text += "Z"; break;
-    }
-  }
-  return text + "]";
 }
 
 std::string Common(const char* kind, const OFD_GraphicUnit& unit) {
