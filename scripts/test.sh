@@ -8,10 +8,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
+# The tests and benchmarks are asked for by name: scripts/demo.sh builds in
+# the same folder with them off, and the cache would otherwise keep that.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNEL_PYTHON=ON \
+      -DVARNEL_BUILD_TESTS=ON -DVARNEL_BUILD_BENCH=ON -DVARNEL_BUILD_TOOLS=ON \
       -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc
 cmake --build build -j "$jobs"
-(cd build && ctest --output-on-failure -j "$jobs" --timeout 600)
+(cd build && ctest --output-on-failure --no-tests=error -j "$jobs" --timeout 600)
 bash scripts/check-layout.sh build
 bash scripts/check-install.sh build
 
