@@ -1,5 +1,6 @@
 #include "platform/cofd_render.h"
 
+#include <cmath>
 #include <vector>
 
 #include "base/ca_implaccess.h"
@@ -41,9 +42,11 @@ struct COFD_ProgressiveRender::Impl : public CCA_Object {
   long long maxUnits = OFD_MAX_RENDER_UNITS;
   long long maxSegments = OFD_MAX_RENDER_SEGMENTS;
   long long maxPixels = OFD_MAX_RENDER_PIXELS;
+  long long maxEdgeRows = OFD_MAX_RENDER_EDGE_ROWS;
   long long units = 0;     // of this render
   long long segments = 0;
   long long pixels = 0;
+  long long edgeRows = 0;
   bool cutShort = false;
 
   // Counts the work of a unit drawn through `parent`; false when it would
@@ -105,11 +108,10 @@ void COFD_ProgressiveRender::Impl::Collect(const COFD_RenderContext::Impl& conte
 }
 
 // Device pixels the unit's box covers, clipped to the device.
-static long long CoveredPixels(const OFD_GraphicUnit& unit, const CCA_Matrix& parent, ICA_Device& device) {
+static long long CoveredPixels(const OFD_GraphicUnit& unit, const CCA_Matrix& parent,
+                               double width, double height) {
   CCA_GRect box = unit.boundary;
   parent.TransformRect(box);
-  const double width = device.GetWidth();
-  const double height = device.GetHeight();
   double left = box.left > 0 ? box.left : 0;
   double top = box.top > 0 ? box.top : 0;
   double right = box.right < width ? box.right : width;
@@ -119,23 +121,78 @@ static long long CoveredPixels(const OFD_GraphicUnit& unit, const CCA_Matrix& pa
   return static_cast<long long>((right - left) * (bottom - top));
 }
 
+// Device rows the path's edges cross, each edge's span clipped to the device
+// (curves by their control polygon, which holds them); the sum stops growing
+// once it passes `cap`.
+static long long EdgeRows(const CCA_Path& path, const CCA_Matrix& matrix, double height,
+                          long long cap) {
+  const std::vector<CCA_Path::Point>& points = path.points();
+  std::size_t next = 0;
+  double rows = 0;
+  double start = 0;
+  double current = 0;
+  auto deviceY = [&](const CCA_Path::Point& point) {
+    double y = static_cast<double>(matrix.b) * point.x + static_cast<double>(matrix.d) * point.y +
+               matrix.f;
+    // NaN gives 0: such an edge draws nothing.
+    return y > 0 ? (y < height ? y : height) : 0.0;
+  };
+  auto edgeTo = [&](double y) {
+    rows += current > y ? current - y : y - current;
+    current = y;
+  };
+  for (CCA_Path::Verb verb : path.verbs()) {
+    if (rows > static_cast<double>(cap)) break;
+    switch (verb) {
+      case CCA_Path::kMoveTo:
+        if (next < points.size()) start = current = deviceY(points[next++]);
+        break;
+      case CCA_Path::kLineTo:
+        if (next < points.size()) edgeTo(deviceY(points[next++]));
+        break;
+      case CCA_Path::kCubicTo:
+        for (int i = 0; i < 3 && next < points.size(); ++i) edgeTo(deviceY(points[next++]));
+        break;
+      case CCA_Path::kClose:
+        edgeTo(start);
+        break;
+    }
+  }
+  return rows > static_cast<double>(cap) ? cap + 1 : static_cast<long long>(std::ceil(rows));
+}
+
 bool COFD_ProgressiveRender::Impl::Afford(const OFD_GraphicUnit& unit, const CCA_Matrix& parent) {
   // A block is only the frame of what it holds, which is counted itself.
   if (unit.kind == OFD_UnitKind::kBlock) return true;
-  long long area = CoveredPixels(unit, parent, *device);
+  const double width = device->GetWidth();
+  const double height = device->GetHeight();
+  long long area = CoveredPixels(unit, parent, width, height);
   long long cost = 0;
-  for (const OFD_Clip& clip : unit.clips) cost += static_cast<long long>(clip.path.verbs().size());
+  long long rows = 0;
+  const long long rowsLeft = maxEdgeRows - edgeRows;
+  CCA_Matrix clipMatrix(1, 0, 0, 1, unit.boundary.left, unit.boundary.top);
+  clipMatrix.Contact(parent);
+  for (const OFD_Clip& clip : unit.clips) {
+    cost += static_cast<long long>(clip.path.verbs().size());
+    rows += EdgeRows(clip.path, clipMatrix, height, rowsLeft);
+  }
   if (unit.kind == OFD_UnitKind::kPath) {
-    cost += static_cast<long long>(static_cast<const OFD_PathUnit&>(unit).path.verbs().size());
+    const CCA_Path& path = static_cast<const OFD_PathUnit&>(unit).path;
+    cost += static_cast<long long>(path.verbs().size());
+    CCA_Matrix matrix = unit.ToParent();
+    matrix.Contact(parent);
+    rows += EdgeRows(path, matrix, height, rowsLeft);
   } else if (unit.kind == OFD_UnitKind::kText) {
     cost += static_cast<long long>(static_cast<const OFD_TextUnit&>(unit).glyphs.size());
   }
-  if (units >= maxUnits || cost > maxSegments - segments || area > maxPixels - pixels) {
+  if (units >= maxUnits || cost > maxSegments - segments || area > maxPixels - pixels ||
+      rows > rowsLeft) {
     return false;
   }
   ++units;
   segments += cost;
   pixels += area;
+  edgeRows += rows;
   return true;
 }
 
@@ -224,6 +281,7 @@ int COFD_ProgressiveRender::StartRender(COFD_RenderContext* context, ICA_Device*
   impl_->units = 0;
   impl_->segments = 0;
   impl_->pixels = 0;
+  impl_->edgeRows = 0;
   impl_->cutShort = false;
   impl_->Collect(*CA_ImplAccess::Of(context));
   return 1;
@@ -232,10 +290,11 @@ int COFD_ProgressiveRender::StartRender(COFD_RenderContext* context, ICA_Device*
 void COFD_ProgressiveRender::SetSliceSize(int units) { impl_->slice = units < 1 ? 1 : units; }
 
 void COFD_ProgressiveRender::SetWorkLimits(long long units, long long segments,
-                                           long long pixels) {
+                                           long long pixels, long long edgeRows) {
   impl_->maxUnits = units < 1 ? 1 : units;
   impl_->maxSegments = segments < 1 ? 1 : segments;
   impl_->maxPixels = pixels < 1 ? 1 : pixels;
+  impl_->maxEdgeRows = edgeRows < 1 ? 1 : edgeRows;
 }
 
 int COFD_ProgressiveRender::IsCutShort() const { return impl_->cutShort ? 1 : 0; }

@@ -66,6 +66,12 @@ constexpr int OFD_RENDER_SLICE_UNITS = 64;
 constexpr long long OFD_MAX_RENDER_UNITS = 500000;
 constexpr long long OFD_MAX_RENDER_SEGMENTS = 20000000;
 constexpr long long OFD_MAX_RENDER_PIXELS = 10000000000ll;
+// Device rows crossed by path and clip edges (each edge counts the rows its
+// span covers, clipped to the device): the rasteriser's work follows it, so
+// one path of a million page-high edges, a few segments in the count above,
+// is stopped here. A detailed map at 96 dpi crosses a few tens of millions
+// of rows; a page of this many takes seconds.
+constexpr long long OFD_MAX_RENDER_EDGE_ROWS = 50000000ll;
 
 // Draws a render context onto a device in slices. Seal pictures (image
 // objects of a seal medium) come from the registered parser at the size the
@@ -96,8 +102,9 @@ class CA_EXPORT COFD_ProgressiveRender : public CCA_Object {
   // OFD_RENDER_SLICE_UNITS. Slicing never changes what is drawn.
   void SetSliceSize(int units);
   // Work limits for the renders that start after it (at least 1 each); the
-  // defaults are OFD_MAX_RENDER_UNITS, _SEGMENTS and _PIXELS.
-  void SetWorkLimits(long long units, long long segments, long long pixels);
+  // defaults are OFD_MAX_RENDER_UNITS, _SEGMENTS, _PIXELS and _EDGE_ROWS.
+  void SetWorkLimits(long long units, long long segments, long long pixels,
+                     long long edgeRows = OFD_MAX_RENDER_EDGE_ROWS);
   // Non-zero when the last render stopped at a work limit with part of its
   // context left undrawn; 0 while it runs or when it drew everything.
   int IsCutShort() const;

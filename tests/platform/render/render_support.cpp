@@ -36,7 +36,8 @@ std::unique_ptr<CCA_Dib> RenderPage(COFD_Page* page, float scale, const Options&
   if (options.clipToPage) OFD_ClipPageArea(device.get(), page, &matrix);
   COFD_ProgressiveRender render(page, CA_CreateRasterDevice, nullptr, 0, 0, 0);
   render.SetSliceSize(options.slice);
-  render.SetWorkLimits(options.maxUnits, options.maxSegments, options.maxPixels);
+  render.SetWorkLimits(options.maxUnits, options.maxSegments, options.maxPixels,
+                       options.maxEdgeRows);
   if (options.parser) render.SetSealImageParser(options.parser, options.parserContext);
   if (!render.StartRender(&context, device.get())) return nullptr;
   int count = 0;

@@ -26,6 +26,7 @@ struct Options {
   long long maxUnits = OFD_MAX_RENDER_UNITS;
   long long maxSegments = OFD_MAX_RENDER_SEGMENTS;
   long long maxPixels = OFD_MAX_RENDER_PIXELS;
+  long long maxEdgeRows = OFD_MAX_RENDER_EDGE_ROWS;
   bool* cutShort = nullptr;  // set to IsCutShort() when given
 };
 

@@ -22,8 +22,8 @@ using rendertest::RenderPage;
 constexpr int kSquares = 150;
 constexpr float kScale = 4;  // pixels per millimetre: a square is 8 x 8 pixels
 
-// A row of 2 mm squares, one every 2 mm: each is 5 path segments and 64
-// device pixels.
+// A row of 2 mm squares, one every 2 mm: each is 5 path segments, 64
+// device pixels and 16 rows crossed by edges (two 8-pixel sides).
 std::string Squares() {
   std::string objects;
   for (int i = 0; i < kSquares; ++i) {
@@ -61,9 +61,10 @@ TEST_F(WorkLimit, DrawsWhatFitsAndSaysItStopped) {
   ASSERT_TRUE(loaded.ok());
   COFD_Page* page = loaded.Page(0);
   ASSERT_NE(page, nullptr);
-  enum Kind { kUnits, kSegments, kPixels };
-  const long long limits[] = {1, 4, 5, 6, 63, 64, 65, 128, 149, 150, 151, 1000, 9600, 9601};
-  for (Kind kind : {kUnits, kSegments, kPixels}) {
+  enum Kind { kUnits, kSegments, kPixels, kEdgeRows };
+  const long long limits[] = {1, 4, 5, 6, 15, 16, 17, 63, 64, 65, 128, 149, 150, 151, 1000,
+                              2400, 2401, 9600, 9601};
+  for (Kind kind : {kUnits, kSegments, kPixels, kEdgeRows}) {
     for (int slice : {1, 7, 64, 1000}) {
       for (long long limit : limits) {
         SCOPED_TRACE("kind " + std::to_string(kind) + ", slice " + std::to_string(slice) +
@@ -74,6 +75,7 @@ TEST_F(WorkLimit, DrawsWhatFitsAndSaysItStopped) {
         if (kind == kUnits) options.maxUnits = limit;
         if (kind == kSegments) options.maxSegments = limit, perSquare = 5;
         if (kind == kPixels) options.maxPixels = limit, perSquare = 64;
+        if (kind == kEdgeRows) options.maxEdgeRows = limit, perSquare = 16;
         bool cutShort = false;
         options.cutShort = &cutShort;
         std::unique_ptr<CCA_Dib> dib = RenderPage(page, kScale, options);
@@ -146,3 +148,40 @@ TEST_F(WorkLimit, EachRenderCountsAfresh) {
 }
 
 }  // namespace
+
+TEST_F(WorkLimit, EdgesCountTheRowsTheyCrossNotTheirNumber) {
+  // One path of 2 * kTeeth edges, each 40 rows high at this scale, plus its
+  // 40-row closing edge; parts of it off the device count only what is on it.
+  constexpr int kTeeth = 50;
+  std::string data = "M 0 0";
+  for (int i = 0; i < kTeeth; ++i) {
+    data += " L " + std::to_string(2 * i + 1) + " 10 L " + std::to_string(2 * i + 2) + " 0";
+  }
+  data += " L 100 10 L 0 10 C";
+  const std::string path = "<ofd:PathObject ID=\"1\" Boundary=\"0 0 100 10\" Fill=\"true\">"
+                           "<ofd:FillColor Value=\"0 0 0\"/><ofd:AbbreviatedData>" + data +
+                           "</ofd:AbbreviatedData></ofd:PathObject>";
+  const long long rows = (2 * kTeeth + 2) * 40;
+  struct Case {
+    float top;        // of the path's box on the page, mm
+    long long limit;
+    bool drawn;
+  } cases[] = {{0, rows, true}, {0, rows - 1, false}, {0, OFD_MAX_RENDER_EDGE_ROWS, true},
+               // Half of it below the page: the rows under the device count nothing.
+               {5, rows / 2, true}, {5, rows / 2 - 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("top " + std::to_string(c.top) + ", limit " + std::to_string(c.limit));
+    std::string moved = path;
+    moved.replace(moved.find("0 0 100 10"), 10, "0 " + std::to_string(c.top) + " 100 10");
+    ofdtest::Loaded loaded(PagePackage(moved, 100, 10));
+    ASSERT_TRUE(loaded.ok());
+    Options options;
+    options.maxEdgeRows = c.limit;
+    bool cutShort = false;
+    options.cutShort = &cutShort;
+    std::unique_ptr<CCA_Dib> dib = RenderPage(loaded.Page(0), kScale, options);
+    ASSERT_NE(dib, nullptr);
+    EXPECT_EQ(cutShort, !c.drawn);
+    EXPECT_EQ(rendertest::CountInk(*dib, 0, 0, 400, 40) > 0, c.drawn);
+  }
+}
