@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Pages per second from 1, 2, 4 and 8 Python threads over one document,
+"""Pages per second from 1, 2, 4 and 8 Python threads over the pages of one
+document (draws of one page take turns: a page belongs to one thread at a time),
 and the speed-up over one thread (the module releases the GIL while it
 renders, so threads scale with the cores).
 
@@ -27,7 +28,8 @@ def pages_per_second(document, threads, dpi, rounds):
 def main():
     source = pathlib.Path(__file__).resolve().parents[2]
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("document", nargs="?", default=source / "examples" / "document.ofd")
+    parser.add_argument("document", nargs="?",
+                        default=source / "tests" / "fixtures" / "ofd" / "sealed-pages.ofd")
     parser.add_argument("--dpi", type=int, default=150)
     parser.add_argument("--rounds", type=int, default=16)
     args = parser.parse_args()

@@ -112,39 +112,25 @@ COFD_Page& Page::Loaded() {
   return *page_;
 }
 
-float Page::width_mm() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return Loaded().GetWidth();
+Page::Use::Use(Page& page, bool parse) : lock_(page.mutex_), page_(&page.Loaded()) {
+  if (parse && !page.parsed_) {
+    if (page_->ParseContents() == 0) {
+      Unreadable("page " + std::to_string(page.index_ + 1) + ": " +
+                 page_->GetLastError().c_str());
+    }
+    page.parsed_ = true;
+  }
 }
 
-float Page::height_mm() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return Loaded().GetHeight();
-}
+float Page::width_mm() { return Use(*this, false)->GetWidth(); }
 
-COFD_Page& Page::Header() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return Loaded();
-}
+float Page::height_mm() { return Use(*this, false)->GetHeight(); }
 
 std::vector<std::string> Page::Warnings() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  COFD_Page& page = Loaded();
+  Use page(*this, false);
   std::vector<std::string> lines;
-  for (int i = 0; i < page.GetWarningCount(); ++i) lines.push_back(page.GetWarning(i).c_str());
+  for (int i = 0; i < page->GetWarningCount(); ++i) lines.push_back(page->GetWarning(i).c_str());
   return lines;
-}
-
-COFD_Page& Page::Parsed() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  COFD_Page& page = Loaded();
-  if (!parsed_) {
-    if (page.ParseContents() == 0) {
-      Unreadable("page " + std::to_string(index_ + 1) + ": " + page.GetLastError().c_str());
-    }
-    parsed_ = true;
-  }
-  return page;
 }
 
 Document::Document(std::shared_ptr<LoadedDocument> loaded)
@@ -198,7 +184,8 @@ Rendered RenderPage(Page& page, const RenderOptions& options) {
   }
   if (options.gray && options.black) throw py::value_error("gray and black exclude each other");
   py::gil_scoped_release unlocked;
-  COFD_Page& parsed = page.Parsed();
+  Page::Use use(page, true);
+  COFD_Page& parsed = *use;
   int width = PixelsAt(parsed.GetWidth(), options.dpi);
   int height = PixelsAt(parsed.GetHeight(), options.dpi);
   if (width == 0 || height == 0 ||
@@ -286,9 +273,9 @@ py::list SealsOf(Page& page) {
   std::vector<std::pair<CCA_GRect, CCA_GRect>> boxes;
   {
     py::gil_scoped_release unlocked;
-    COFD_Page& header = page.Header();
-    for (int i = 0; i < header.GetSealAnnotationCount(); ++i) {
-      const COFD_AnnotationSeal* seal = header.GetSealAnnotation(i);
+    Page::Use header(page, false);
+    for (int i = 0; i < header->GetSealAnnotationCount(); ++i) {
+      const COFD_AnnotationSeal* seal = header->GetSealAnnotation(i);
       if (seal) boxes.emplace_back(seal->GetBoundary(), seal->GetClip());
     }
   }
@@ -307,14 +294,24 @@ py::list SealsOf(Page& page) {
 void BindDocument(py::module_& module) {
   py::class_<Page, std::shared_ptr<Page>>(module, "Page", "One page of an OFD document.")
       .def_property_readonly("index", &Page::index, "The page's index, from 0.")
-      .def_property_readonly("width_mm", &Page::width_mm, "Width of the page area in mm.")
-      .def_property_readonly("height_mm", &Page::height_mm, "Height of the page area in mm.")
+      .def_property_readonly("width_mm", &Page::width_mm, py::call_guard<py::gil_scoped_release>(),
+                             "Width of the page area in mm.")
+      .def_property_readonly("height_mm", &Page::height_mm,
+                             py::call_guard<py::gil_scoped_release>(),
+                             "Height of the page area in mm.")
       .def_property_readonly("seals", &SealsOf,
                              "The page's seal annotations: dicts with 'boundary' and 'clip' "
                              "(left, top, right, bottom in page mm; clip None when absent).")
       .def_property_readonly(
           "warnings",
-          [](Page& page) { return page.Warnings(); },
+          [](Page& page) {
+            std::vector<std::string> lines;
+            {
+              py::gil_scoped_release unlocked;
+              lines = page.Warnings();
+            }
+            return lines;
+          },
           "What loading (and, once drawn, parsing) the page left out, one line each.")
       .def(
           "render",

@@ -42,20 +42,31 @@ class LoadedDocument {
   std::unique_ptr<varnel::Varnel> seals_;
 };
 
-// One page: loaded on first use, its contents parsed once.
+// One page: loaded on first use, its contents parsed once. A platform page
+// belongs to one thread at a time, so every use holds the page's lock:
+// different pages draw in parallel, one page's draws take turns.
 class Page {
  public:
   Page(std::shared_ptr<LoadedDocument> document, int index);
 
+  // The page, loaded (and parsed when `parse`), for as long as this lives;
+  // throws Error when it does not load or parse.
+  class Use {
+   public:
+    Use(Page& page, bool parse);
+    COFD_Page& operator*() const { return *page_; }
+    COFD_Page* operator->() const { return page_; }
+
+   private:
+    std::unique_lock<std::mutex> lock_;
+    COFD_Page* page_;
+  };
+
   int index() const { return index_; }
   float width_mm();
   float height_mm();
-  // The page with its size and annotations read; throws when it does not load.
-  COFD_Page& Header();
   // What loading and parsing have left out so far, one line each.
   std::vector<std::string> Warnings();
-  // The page with its contents parsed, for drawing; throws when it cannot be.
-  COFD_Page& Parsed();
   LoadedDocument& document() { return *document_; }
 
  private:

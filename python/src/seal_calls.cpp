@@ -169,9 +169,9 @@ py::list TextRects(Document& document, int pageIndex, const Stamp& stamp) {
   std::vector<Laid> seals;
   {
     py::gil_scoped_release unlocked;
-    COFD_Page& header = page->Header();
-    for (int i = 0; i < header.GetSealAnnotationCount(); ++i) {
-      COFD_AnnotationSeal* seal = header.GetSealAnnotation(i);
+    Page::Use header(*page, false);
+    for (int i = 0; i < header->GetSealAnnotationCount(); ++i) {
+      COFD_AnnotationSeal* seal = header->GetSealAnnotation(i);
       if (!seal) continue;
       Laid laid{seal->GetBoundary(), false, {}};
       laid.laidOut = varnel::GetSealImageTextRect(seal, text, laid.objects);
