@@ -43,10 +43,12 @@ struct COFD_ProgressiveRender::Impl : public CCA_Object {
   long long maxSegments = OFD_MAX_RENDER_SEGMENTS;
   long long maxPixels = OFD_MAX_RENDER_PIXELS;
   long long maxEdgeRows = OFD_MAX_RENDER_EDGE_ROWS;
+  long long maxPicturePixels = OFD_MAX_RENDER_PICTURE_PIXELS;
   long long units = 0;     // of this render
   long long segments = 0;
   long long pixels = 0;
   long long edgeRows = 0;
+  long long picturePixels = 0;
   bool cutShort = false;
 
   // Counts the work of a unit drawn through `parent`; false when it would
@@ -185,14 +187,20 @@ bool COFD_ProgressiveRender::Impl::Afford(const OFD_GraphicUnit& unit, const CCA
   } else if (unit.kind == OFD_UnitKind::kText) {
     cost += static_cast<long long>(static_cast<const OFD_TextUnit&>(unit).glyphs.size());
   }
+  long long source = 0;
+  if (unit.kind == OFD_UnitKind::kImage) {
+    const CCA_Dib* bitmap = static_cast<const OFD_ImageUnit&>(unit).bitmap;
+    if (bitmap) source = static_cast<long long>(bitmap->GetWidth()) * bitmap->GetHeight();
+  }
   if (units >= maxUnits || cost > maxSegments - segments || area > maxPixels - pixels ||
-      rows > rowsLeft) {
+      rows > rowsLeft || source > maxPicturePixels - picturePixels) {
     return false;
   }
   ++units;
   segments += cost;
   pixels += area;
   edgeRows += rows;
+  picturePixels += source;
   return true;
 }
 
@@ -282,6 +290,7 @@ int COFD_ProgressiveRender::StartRender(COFD_RenderContext* context, ICA_Device*
   impl_->segments = 0;
   impl_->pixels = 0;
   impl_->edgeRows = 0;
+  impl_->picturePixels = 0;
   impl_->cutShort = false;
   impl_->Collect(*CA_ImplAccess::Of(context));
   return 1;
@@ -290,11 +299,13 @@ int COFD_ProgressiveRender::StartRender(COFD_RenderContext* context, ICA_Device*
 void COFD_ProgressiveRender::SetSliceSize(int units) { impl_->slice = units < 1 ? 1 : units; }
 
 void COFD_ProgressiveRender::SetWorkLimits(long long units, long long segments,
-                                           long long pixels, long long edgeRows) {
+                                           long long pixels, long long edgeRows,
+                                           long long picturePixels) {
   impl_->maxUnits = units < 1 ? 1 : units;
   impl_->maxSegments = segments < 1 ? 1 : segments;
   impl_->maxPixels = pixels < 1 ? 1 : pixels;
   impl_->maxEdgeRows = edgeRows < 1 ? 1 : edgeRows;
+  impl_->maxPicturePixels = picturePixels < 1 ? 1 : picturePixels;
 }
 
 int COFD_ProgressiveRender::IsCutShort() const { return impl_->cutShort ? 1 : 0; }

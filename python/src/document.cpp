@@ -240,7 +240,8 @@ DibPtr Finished(Page& page, Rendered rendered) {
         std::to_string(OFD_MAX_RENDER_UNITS) + " graphic units, " +
         std::to_string(OFD_MAX_RENDER_SEGMENTS) + " path segments, " +
         std::to_string(OFD_MAX_RENDER_PIXELS) + " pixels covered, " +
-        std::to_string(OFD_MAX_RENDER_EDGE_ROWS) + " rows crossed by edges); the rest is left out";
+        std::to_string(OFD_MAX_RENDER_EDGE_ROWS) + " rows crossed by edges, " +
+        std::to_string(OFD_MAX_RENDER_PICTURE_PIXELS) + " picture pixels); the rest is left out";
     PyErr_WarnEx(PyExc_RuntimeWarning, message.c_str(), 1);
   }
   return std::move(rendered.picture);

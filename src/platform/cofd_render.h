@@ -72,6 +72,10 @@ constexpr long long OFD_MAX_RENDER_PIXELS = 10000000000ll;
 // is stopped here. A detailed map at 96 dpi crosses a few tens of millions
 // of rows; a page of this many takes seconds.
 constexpr long long OFD_MAX_RENDER_EDGE_ROWS = 50000000ll;
+// Source pixels of the pictures drawn (each placement reads its whole
+// picture again): a small page can place one large picture thousands of
+// times. Fifty 300-dpi A4 scans fit.
+constexpr long long OFD_MAX_RENDER_PICTURE_PIXELS = 500000000ll;
 
 // Draws a render context onto a device in slices. Seal pictures (image
 // objects of a seal medium) come from the registered parser at the size the
@@ -102,9 +106,11 @@ class CA_EXPORT COFD_ProgressiveRender : public CCA_Object {
   // OFD_RENDER_SLICE_UNITS. Slicing never changes what is drawn.
   void SetSliceSize(int units);
   // Work limits for the renders that start after it (at least 1 each); the
-  // defaults are OFD_MAX_RENDER_UNITS, _SEGMENTS, _PIXELS and _EDGE_ROWS.
+  // defaults are OFD_MAX_RENDER_UNITS, _SEGMENTS, _PIXELS, _EDGE_ROWS and
+  // _PICTURE_PIXELS.
   void SetWorkLimits(long long units, long long segments, long long pixels,
-                     long long edgeRows = OFD_MAX_RENDER_EDGE_ROWS);
+                     long long edgeRows = OFD_MAX_RENDER_EDGE_ROWS,
+                     long long picturePixels = OFD_MAX_RENDER_PICTURE_PIXELS);
   // Non-zero when the last render stopped at a work limit with part of its
   // context left undrawn; 0 while it runs or when it drew everything.
   int IsCutShort() const;

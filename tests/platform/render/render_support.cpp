@@ -37,7 +37,7 @@ std::unique_ptr<CCA_Dib> RenderPage(COFD_Page* page, float scale, const Options&
   COFD_ProgressiveRender render(page, CA_CreateRasterDevice, nullptr, 0, 0, 0);
   render.SetSliceSize(options.slice);
   render.SetWorkLimits(options.maxUnits, options.maxSegments, options.maxPixels,
-                       options.maxEdgeRows);
+                       options.maxEdgeRows, options.maxPicturePixels);
   if (options.parser) render.SetSealImageParser(options.parser, options.parserContext);
   if (!render.StartRender(&context, device.get())) return nullptr;
   int count = 0;

@@ -27,6 +27,7 @@ struct Options {
   long long maxSegments = OFD_MAX_RENDER_SEGMENTS;
   long long maxPixels = OFD_MAX_RENDER_PIXELS;
   long long maxEdgeRows = OFD_MAX_RENDER_EDGE_ROWS;
+  long long maxPicturePixels = OFD_MAX_RENDER_PICTURE_PIXELS;
   bool* cutShort = nullptr;  // set to IsCutShort() when given
 };
 

@@ -185,3 +185,36 @@ TEST_F(WorkLimit, EdgesCountTheRowsTheyCrossNotTheirNumber) {
     EXPECT_EQ(rendertest::CountInk(*dib, 0, 0, 400, 40) > 0, c.drawn);
   }
 }
+
+TEST_F(WorkLimit, PicturesCountTheirSourcePixelsAtEveryPlacement) {
+  // One 20 x 10 picture placed ten times side by side, 4 mm apart.
+  constexpr int kPlacements = 10;
+  std::string objects;
+  for (int i = 0; i < kPlacements; ++i) {
+    objects += "<ofd:ImageObject ID=\"" + std::to_string(i + 1) + "\" Boundary=\"" +
+               std::to_string(4 * i) + " 0 2 2\" CTM=\"2 0 0 2 0 0\" ResourceID=\"30\"/>";
+  }
+  ofdtest::Entries entries = PagePackage(
+      objects, 4 * kPlacements, 2,
+      "<ofd:MultiMedias><ofd:MultiMedia ID=\"30\" Type=\"Image\"><ofd:MediaFile>black.png"
+      "</ofd:MediaFile></ofd:MultiMedia></ofd:MultiMedias>");
+  entries.push_back({"Doc_0/Res/black.png", rendertest::SolidPng(0xFF000000u, 20, 10)});
+  ofdtest::Loaded loaded(entries);
+  ASSERT_TRUE(loaded.ok());
+  for (long long limit : {199ll, 200ll, 201ll, 999ll, 1000ll, 1999ll, 2000ll, 100000ll}) {
+    SCOPED_TRACE(limit);
+    Options options;
+    options.maxPicturePixels = limit;
+    bool cutShort = false;
+    options.cutShort = &cutShort;
+    std::unique_ptr<CCA_Dib> dib = RenderPage(loaded.Page(0), kScale, options);
+    ASSERT_NE(dib, nullptr);
+    const long long fit = std::min<long long>(limit / 200, kPlacements);
+    int drawn = 0;
+    for (int i = 0; i < kPlacements; ++i) {
+      if ((dib->GetPixel(CCA_Point(16 * i + 4, 4)) & 0xFF) < 128) ++drawn;
+    }
+    EXPECT_EQ(drawn, fit);
+    EXPECT_EQ(cutShort, fit < kPlacements);
+  }
+}
