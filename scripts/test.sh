@@ -8,8 +8,16 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
-# The tests and benchmarks are asked for by name: scripts/demo.sh builds in
-# the same folder with them off, and the cache would otherwise keep that.
+# A build/ configured by hand with another compiler would make CMake throw
+# its cache away mid-configure, and with it every option below but the
+# compiler: start that folder afresh instead.
+if [ -f build/CMakeCache.txt ] &&
+   [ "$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' build/CMakeCache.txt)" != "$(command -v g++)" ]; then
+  echo "test: build/ was configured with another compiler; configuring it afresh"
+  rm -rf build/CMakeCache.txt build/CMakeFiles
+fi
+# Every option is named, so that whatever configured build/ before leaves
+# nothing behind.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNEL_PYTHON=ON \
       -DVARNEL_BUILD_TESTS=ON -DVARNEL_BUILD_BENCH=ON -DVARNEL_BUILD_TOOLS=ON \
       -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc
@@ -17,8 +25,12 @@ cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure --no-tests=error -j "$jobs" --timeout 600)
 bash scripts/check-layout.sh build
 bash scripts/check-install.sh build
+echo "test: the g++ pass passed"
 
 [ "${VARNEL_QUICK:-0}" = 1 ] && exit 0
+
+# The README's two commands, demo then test, in a scratch clone.
+bash scripts/check-scripts.sh
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVARNEL_SANITIZE=ON \
       -DVARNEL_BUILD_BENCH=OFF -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang
