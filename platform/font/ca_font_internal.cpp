@@ -1,5 +1,6 @@
 #include "font/ca_font_internal.h"
 
+#include <cmath>
 #include <memory>
 #include <new>
 
@@ -45,4 +46,14 @@ CCA_Font* CA_CreateFontFromFile(const char* path, long index) {
   std::unique_ptr<CCA_Font> font(new (std::nothrow) CCA_Font());
   if (font && !font->LoadFontFile(path, index)) return nullptr;
   return font.release();
+}
+
+bool CA_GetFontAscentDescent(CCA_Font* font, int* ascent, int* descent) {
+  FT_Face face = CA_GetFTFace(font);
+  if (!face || !ascent || !descent || face->units_per_EM == 0) return false;
+  if (face->ascender == 0 && face->descender == 0) return false;
+  const double scale = 1000.0 / face->units_per_EM;
+  *ascent = static_cast<int>(std::lround(face->ascender * scale));
+  *descent = static_cast<int>(std::lround(-face->descender * scale));
+  return true;
 }

@@ -63,6 +63,11 @@ CA_EXPORT std::shared_ptr<const CA_FontOutline> CA_FindGlyphOutline(CCA_Font* fo
 // the face is not scalable.
 CA_EXPORT int CA_GetFontUnitsPerEm(CCA_Font* font);
 
+// The face's ascent above the baseline and descent below it (positive
+// downwards), in thousandths of the em, from its horizontal header; false,
+// both unchanged, when nothing is loaded or the face gives none.
+CA_EXPORT bool CA_GetFontAscentDescent(CCA_Font* font, int* ascent, int* descent);
+
 // A font made from a font file in memory (e.g. embedded in an OFD package).
 // The bytes are copied; the caller keeps its buffer. `index` picks the face
 // of a collection. Null when FreeType cannot open the data, or for null or

@@ -40,6 +40,7 @@ struct CA_EXPORT OFD_GraphicUnit : public CCA_Object {
   OFD_GraphicUnit& operator=(const OFD_GraphicUnit&) = delete;
 
   const OFD_UnitKind kind;
+  unsigned id = 0;  // the object's ID; 0 when it has none
   CCA_GRect boundary;
   CCA_Matrix ctm;
   float alpha = 1;  // 0..1

@@ -18,6 +18,10 @@ struct OFD_Glyph {
   CCA_Font* font = nullptr;  // owned by the document's font cache
   // `code` is a glyph index of `font` rather than a character.
   bool byIndex = false;
+  // The TextCode's own unit, whatever `code` draws.
+  CA_WCHAR unicode = 0;
+  // Drawn by the glyph before it (the rest of a many-to-one mapping).
+  bool tail = false;
 };
 
 // Expands DeltaX/DeltaY: plain numbers, and "g n v" for n copies of v.

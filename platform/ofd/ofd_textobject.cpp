@@ -135,6 +135,7 @@ std::unique_ptr<OFD_GraphicUnit> OFD_ParseTextObject(const OFD_ParseContext& con
     OFD_ParseDeltas(OFD_Attr(code, "DeltaY"), deltaY, static_cast<std::size_t>(length));
     std::vector<CA_WCHAR> units(text.GetBuffer(), text.GetBuffer() + length);
     std::vector<bool> indexed(units.size(), false);
+    std::vector<bool> tails(units.size(), false);
     for (std::size_t i = 0; i < units.size(); ++i) {
       auto hit = glyphOf.find(charIndex + i);
       if (hit != glyphOf.end()) {
@@ -142,6 +143,7 @@ std::unique_ptr<OFD_GraphicUnit> OFD_ParseTextObject(const OFD_ParseContext& con
         indexed[i] = true;
       } else if (covered.count(charIndex + i)) {
         units[i] = u' ';  // the tail of a many-to-one mapping draws nothing
+        tails[i] = true;
       }
     }
     charIndex += static_cast<std::size_t>(text.GetLength());
@@ -151,6 +153,8 @@ std::unique_ptr<OFD_GraphicUnit> OFD_ParseTextObject(const OFD_ParseContext& con
                        advance, x, y, unit->glyphs, dirX, dirY);
     for (std::size_t i = first; i < unit->glyphs.size(); ++i) {
       OFD_Glyph& glyph = unit->glyphs[i];
+      glyph.unicode = text.GetAt(static_cast<int>(i - first));
+      glyph.tail = tails[i - first];
       if (indexed[i - first]) {
         glyph.font = glyphFont;
         glyph.byIndex = true;

@@ -7,6 +7,7 @@
 #include "ofd/ofd_pathdata.h"
 
 void OFD_ReadUnitCommon(const pugi::xml_node& node, OFD_GraphicUnit& unit) {
+  unit.id = OFD_ParseId(OFD_Attr(node, "ID"));
   OFD_ParseBoundary(OFD_Attr(node, "Boundary"), unit.boundary);
   OFD_ParseMatrix(OFD_Attr(node, "CTM"), unit.ctm);
   if (OFD_HasAttr(node, "Alpha")) {

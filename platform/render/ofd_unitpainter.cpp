@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "ofd/ofd_color.h"
 #include "render/ofd_shadingpainter.h"
@@ -35,14 +36,34 @@ void PaintText(ICA_Device* device, const OFD_TextUnit& unit, const CCA_Matrix& m
   if (unit.charDirection == 90) turn = CCA_Matrix(0, 1, -1, 0, 0, 0);
   else if (unit.charDirection == 180) turn = CCA_Matrix(-1, 0, 0, -1, 0, 0);
   else if (unit.charDirection == 270) turn = CCA_Matrix(0, -1, 1, 0, 0, 0);
-  for (const OFD_Glyph& glyph : unit.glyphs) {
-    // Spaces draw nothing; a glyph index may be any number.
-    if (!glyph.byIndex && (glyph.code <= 0x20 || glyph.code == 0x3000)) continue;
+  const std::vector<OFD_Glyph>& glyphs = unit.glyphs;
+  std::vector<CA_WCHAR> text;
+  for (std::size_t i = 0; i < glyphs.size(); ++i) {
+    const OFD_Glyph& glyph = glyphs[i];
+    if (glyph.tail) continue;  // its text went with the glyph that draws it
+    text.clear();
+    const CA_WCHAR unicode = glyph.unicode || glyph.byIndex ? glyph.unicode : glyph.code;
+    if (unicode) text.push_back(unicode);
+    for (std::size_t next = i + 1; next < glyphs.size() && glyphs[next].tail; ++next) {
+      if (glyphs[next].unicode) text.push_back(glyphs[next].unicode);
+    }
     CCA_Matrix g(unit.hScale, 0, 0, 1, 0, 0);
     g.Contact(turn);
     g.Contact(CCA_Matrix(1, 0, 0, 1, glyph.x, glyph.y));
     g.Contact(m);
-    device->DrawText(&glyph.code, 1, glyph.font ? glyph.font : unit.font, unit.size, &g, color);
+    CA_TextRun run;
+    // Spaces draw nothing, yet stay text; a glyph index may be any number.
+    const bool blank = !glyph.byIndex && (glyph.code <= 0x20 || glyph.code == 0x3000);
+    run.codes = &glyph.code;
+    run.count = blank ? 0 : 1;
+    run.text = text.data();
+    run.textCount = static_cast<int>(text.size());
+    run.font = glyph.font ? glyph.font : unit.font;
+    run.size = unit.size;
+    run.matrix = &g;
+    run.color = color;
+    run.objectId = unit.id;
+    device->DrawTextRun(run);
   }
 }
 

@@ -18,6 +18,25 @@ class ICA_Device;
 typedef ICA_Device* (*CA_DeviceCreator)(int width, int height, CA_DibFormat format,
                                         unsigned int color, void* userData);
 
+// Glyphs a document draws together with the text they stand for, so that a
+// device writing a file or collecting text keeps both.
+struct CA_TextRun {
+  // What to draw, as DrawText takes it; may be empty (a space, which draws
+  // nothing but is still text).
+  const CA_WCHAR* codes = nullptr;
+  int count = 0;
+  // The Unicode text (UTF-16) of the run; may be longer than `codes` (a glyph
+  // standing for several characters) or empty (nothing known).
+  const CA_WCHAR* text = nullptr;
+  int textCount = 0;
+  CCA_Font* font = nullptr;
+  float size = 0;
+  const CCA_Matrix* matrix = nullptr;
+  uint32_t color = 0xFF000000u;
+  // The page object that draws it (its ID), 0 for none.
+  unsigned int objectId = 0;
+};
+
 enum CA_BlendMode : int {
   CA_BLEND_NORMAL = 0,
   // Result = source * destination per channel: ink on paper.
@@ -69,6 +88,12 @@ class CA_EXPORT ICA_Device {
   // false opened no group and takes no EndGroup.
   virtual bool BeginGroup() { return false; }
   virtual bool EndGroup(float /*alpha*/) { return false; }
+  // Draws a run as DrawText does; devices that keep text (a file, a text
+  // collector) take its Unicode too. Non-zero on success.
+  virtual int DrawTextRun(const CA_TextRun& run) {
+    if (run.count == 0) return 1;
+    return DrawText(run.codes, run.count, run.font, run.size, run.matrix, run.color);
+  }
 };
 
 // Scoped SaveState / RestoreState.
