@@ -8,20 +8,13 @@
 #include "ofd/ofd_contentparser.h"
 #include "ofd/ofd_location.h"
 #include "ofd/ofd_numbers.h"
+#include "ofd/ofd_partlist.h"
 #include "ofd/ofd_signatures.h"
 #include "platform/cofd_page.h"
 #include "platform/cofd_package.h"
 #include "platform/ica_streamreader.h"
 
 namespace {
-
-// "X is missing" for a location that resolves nowhere in the package.
-std::string MissingPart(const std::string& folder, const std::string& location) {
-  std::string part;
-  if (location.empty()) return "no location given";
-  if (!OFD_ResolveLocation(folder, location, part)) return "location " + location + " is unusable";
-  return part + " is missing";
-}
 
 void ReadCommonData(COFD_Document::Impl& doc, const pugi::xml_node& common) {
   CCA_GRect box;
@@ -39,7 +32,7 @@ void ReadCommonData(COFD_Document::Impl& doc, const pugi::xml_node& common) {
       std::string error;
       // A missing resource part costs what needs it, not the document.
       if (!doc.pkg->ResolveExisting(folders, OFD_Text(child), part)) {
-        OFD_WarnOnce(doc.warnings, "resources left out: " + MissingPart(doc.folder, OFD_Text(child)));
+        OFD_WarnOnce(doc.warnings, "resources left out: " + OFD_MissingPart(doc.folder, OFD_Text(child)));
       } else if (!doc.resources->Load(*doc.pkg, part, doc.folder, &error)) {
         OFD_WarnOnce(doc.warnings, "resources left out: " + error);
       }
@@ -51,7 +44,7 @@ void ReadCommonData(COFD_Document::Impl& doc, const pugi::xml_node& common) {
         doc.templates.emplace(id, entry);
       } else if (id) {
         OFD_WarnOnce(doc.warnings, "template " + std::to_string(id) + " left out: " +
-                               MissingPart(doc.folder, OFD_Attr(child, "BaseLoc")));
+                               OFD_MissingPart(doc.folder, OFD_Attr(child, "BaseLoc")));
       }
     }
   }
@@ -128,7 +121,7 @@ int COFD_Document::LoadDocument(COFD_Package* package, ICA_XMLNode* docBody, int
       OFD_WarnOnce(doc->warnings, "annotations left out: " + error);
     }
   } else if (!annotationsLoc.empty()) {
-    OFD_WarnOnce(doc->warnings, "annotations left out: " + MissingPart(doc->folder, annotationsLoc));
+    OFD_WarnOnce(doc->warnings, "annotations left out: " + OFD_MissingPart(doc->folder, annotationsLoc));
   }
   // Signatures.xml is named in OFD.xml (from the root), though some
   // producers name it relative to the document.
@@ -137,7 +130,7 @@ int COFD_Document::LoadDocument(COFD_Package* package, ICA_XMLNode* docBody, int
   if (doc->pkg->ResolveExisting({"", doc->folder}, signaturesLoc, signatures)) {
     OFD_ReadSignatures(*pkg, signatures, doc->folder, doc->signatureSeals, doc->warnings);
   } else if (!signaturesLoc.empty()) {
-    OFD_WarnOnce(doc->warnings, "signatures left out: " + MissingPart("", signaturesLoc));
+    OFD_WarnOnce(doc->warnings, "signatures left out: " + OFD_MissingPart("", signaturesLoc));
   }
   doc->xml = std::move(xml);
   doc->package = package;
