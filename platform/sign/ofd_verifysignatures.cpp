@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <set>
 
 #include "base/ca_implaccess.h"
 #include "ofd/cofd_document_impl.h"
@@ -126,6 +127,10 @@ class SignatureChecker {
         report.signedAt = time.iso;
       }
     }
+    std::set<std::string> own{SIGN_StoredPart(package_, part)};
+    if (hasSealFile) own.insert(SIGN_StoredPart(package_, sealPart));
+    if (!value.empty()) own.insert(SIGN_StoredPart(package_, valuePart));
+    report.signatureParts.assign(own.begin(), own.end());
     std::string unsupported;
     SIGN_CheckReferences(package_, info, OFD_FolderOf(part), outcome.signer.get(), report.references,
                          unsupported);
@@ -165,19 +170,60 @@ std::string OFD_GetSealSignedValue(const COFD_AnnotationSeal* seal) {
   return std::string();
 }
 
-bool OFD_VerifySignatures(const COFD_Document* document, std::vector<OFD_SignatureReport>& reports) {
-  const COFD_Document::Impl* doc = document ? CA_ImplAccess::Of(document) : nullptr;
-  if (!doc || !doc->pkg) return false;
-  const COFD_Package::Impl& package = *doc->pkg;
+namespace {
+
+const COFD_Package::Impl::DocEntry* EntryOf(const COFD_Document::Impl& doc) {
+  const COFD_Package::Impl& package = *doc.pkg;
   const auto entry = std::find_if(package.docs.begin(), package.docs.end(),
                                   [&](const COFD_Package::Impl::DocEntry& e) {
-                                    return e.docRoot == doc->docRoot;
+                                    return e.docRoot == doc.docRoot;
                                   });
-  if (entry == package.docs.end()) return false;
+  return entry == package.docs.end() ? nullptr : &*entry;
+}
+
+// Signatures.xml of the document, as OFD.xml names it; false when it names
+// none that exists.
+bool SignatureList(const COFD_Document::Impl& doc, const COFD_Package::Impl::DocEntry& entry,
+                   std::string& part) {
+  return doc.pkg->ResolveExisting({"", doc.folder},
+                                  SIGN_Text(SIGN_Child(entry.docBody, "Signatures")), part);
+}
+
+}  // namespace
+
+bool OFD_GetUncoveredParts(const COFD_Document* document,
+                           const std::vector<OFD_SignatureReport>& reports,
+                           std::vector<std::string>& parts) {
+  const COFD_Document::Impl* doc = document ? CA_ImplAccess::Of(document) : nullptr;
+  const COFD_Package::Impl::DocEntry* entry = doc && doc->pkg ? EntryOf(*doc) : nullptr;
+  if (!entry) return false;
+  std::set<std::string> covered;
+  std::string listPart;
+  if (SignatureList(*doc, *entry, listPart)) covered.insert(SIGN_StoredPart(*doc->pkg, listPart));
+  for (const OFD_SignatureReport& report : reports) {
+    if (report.state != OFD_SignatureState::kValid) continue;
+    covered.insert(report.references.covered.begin(), report.references.covered.end());
+    covered.insert(report.signatureParts.begin(), report.signatureParts.end());
+  }
+  std::set<std::string> uncovered;
+  for (const std::string& name : doc->pkg->zip.names()) {
+    std::string part;
+    if (!OFD_ResolveLocation("", name, part)) continue;
+    const std::string stored = "/" + part;
+    if (covered.count(stored) == 0) uncovered.insert(stored);
+  }
+  parts.insert(parts.end(), uncovered.begin(), uncovered.end());
+  return true;
+}
+
+bool OFD_VerifySignatures(const COFD_Document* document, std::vector<OFD_SignatureReport>& reports) {
+  const COFD_Document::Impl* doc = document ? CA_ImplAccess::Of(document) : nullptr;
+  const COFD_Package::Impl::DocEntry* entry = doc && doc->pkg ? EntryOf(*doc) : nullptr;
+  if (!entry) return false;
+  const COFD_Package::Impl& package = *doc->pkg;
   std::vector<OFD_SignatureReport> found;
   std::string listPart;
-  if (package.ResolveExisting({"", doc->folder}, SIGN_Text(SIGN_Child(entry->docBody, "Signatures")),
-                              listPart)) {
+  if (SignatureList(*doc, *entry, listPart)) {
     std::unique_ptr<OFD_XmlPart> list = package.LoadXml(listPart);
     if (list) {
       const SignatureChecker checker(package, doc->folder);

@@ -1,6 +1,7 @@
 #include "sign/sign_references.h"
 
 #include <map>
+#include <set>
 #include <vector>
 
 #include "ofd/ofd_location.h"
@@ -54,15 +55,17 @@ void SIGN_CheckReferences(const COFD_Package::Impl& package, const pugi::xml_nod
     }
     return digests.emplace(part, text).first->second;
   };
+  std::set<std::string> covered(facts.covered.begin(), facts.covered.end());
   for (pugi::xml_node ref = references.first_child(); ref; ref = ref.next_sibling()) {
     if (!SIGN_IsTag(ref, "Reference")) continue;
     ++facts.total;
-    // References that cannot be checked are neither matching nor failed.
-    if (!unsupported.empty()) continue;
     const std::string fileRef = SIGN_Attr(ref, "FileRef");
     std::string part;
-    const bool matches = FindPart(package, fileRef, signatureFolder, part) &&
-                         !digestOf(part).empty() &&
+    const bool found = FindPart(package, fileRef, signatureFolder, part);
+    if (found) covered.insert(SIGN_StoredPart(package, part));
+    // References that cannot be checked are neither matching nor failed.
+    if (!unsupported.empty()) continue;
+    const bool matches = found && !digestOf(part).empty() &&
                          digestOf(part) == WithoutSpace(SIGN_Text(SIGN_Child(ref, "CheckValue")));
     if (matches) {
       ++facts.matching;
@@ -70,4 +73,12 @@ void SIGN_CheckReferences(const COFD_Package::Impl& package, const pugi::xml_nod
       facts.failed.push_back(fileRef);
     }
   }
+  facts.covered.assign(covered.begin(), covered.end());
+}
+
+std::string SIGN_StoredPart(const COFD_Package::Impl& package, const std::string& part) {
+  const long index = package.Find(part);
+  std::string stored = part;
+  if (index >= 0) OFD_ResolveLocation("", package.zip.names()[static_cast<std::size_t>(index)], stored);
+  return "/" + stored;
 }

@@ -16,9 +16,14 @@ class SIGN_Certificate;
 // from `signatureFolder`. A part that cannot be read fails its reference.
 // `unsupported` is set when the check method is unknown, or needs the
 // signer's SM2 key (1.2.156.10197.1.401.2) and `signer` has none; the
-// references are then counted in the total only.
+// references are then counted in the total only. The parts the references
+// name are added to `facts.covered` in every case.
 void SIGN_CheckReferences(const COFD_Package::Impl& package, const pugi::xml_node& signedInfo,
                           const std::string& signatureFolder, const SIGN_Certificate* signer,
                           OFD_ReferenceFacts& facts, std::string& unsupported);
+
+// "/" and the part's name as the package stores it (a part found case-blind
+// is spelt as its entry is).
+std::string SIGN_StoredPart(const COFD_Package::Impl& package, const std::string& part);
 
 #endif  // VARNEL_PLATFORM_SIGN_SIGN_REFERENCES_H_

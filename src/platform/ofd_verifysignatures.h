@@ -60,6 +60,10 @@ struct OFD_ReferenceFacts {
   int total = 0;
   int matching = 0;
   std::vector<std::string> failed;  // FileRef of every reference that does not match, as written
+  // Every part of the package a reference names, from the root
+  // ("/Doc_0/Document.xml"), spelt as stored, once each, sorted; whether its
+  // digest matches or not.
+  std::vector<std::string> covered;
 };
 
 struct OFD_SignatureReport {
@@ -78,6 +82,9 @@ struct OFD_SignatureReport {
   OFD_ReferenceFacts references;
   OFD_Check dataHash = OFD_Check::kAbsent;   // digest of Signature.xml in the signed value
   OFD_Check signature = OFD_Check::kAbsent;  // the signer's signature
+  // The signature's own parts that its signed value protects (Signature.xml,
+  // the signed value, the seal file), from the root, as stored.
+  std::vector<std::string> signatureParts;
 };
 
 // Verifies every signature listed in `document`'s Signatures.xml, in the
@@ -88,6 +95,16 @@ struct OFD_SignatureReport {
 // same loaded document at once.
 CA_EXPORT bool OFD_VerifySignatures(const COFD_Document* document,
                                     std::vector<OFD_SignatureReport>& reports);
+
+// The parts of `document`'s package that no valid signature among `reports`
+// (OFD_VerifySignatures of that document) covers, from the root, sorted. A
+// valid signature covers the parts its references name and its own
+// signatureParts. The signature list OFD.xml links for the document is never
+// counted: signatures are added to it after the parts they sign. False, with
+// `parts` unchanged, only when `document` is null or not loaded.
+CA_EXPORT bool OFD_GetUncoveredParts(const COFD_Document* document,
+                                     const std::vector<OFD_SignatureReport>& reports,
+                                     std::vector<std::string>& parts);
 
 // The signed value a seal annotation's picture comes from, in the form of
 // OFD_SignatureReport::signedValue, so that a viewer can mark a seal whose
