@@ -62,7 +62,7 @@ done < <(grep -rnE '#include\s*"' src include 2>/dev/null)
 # areas it builds on (as in its CMake target), nothing else.
 declare -A platform_uses=(
   [base]="" [imaging]="" [font]="base" [device]="font" [ofd]="base font" [render]="base ofd"
-  [ses]="" [oes]="ses" [sign]="base ofd ses"
+  [ses]="" [oes]="ses" [sign]="base ofd ses" [invoice]=""
 )
 while IFS= read -r line; do
   file=${line%%:*}
