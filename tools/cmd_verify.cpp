@@ -68,6 +68,11 @@ void WriteReport(JsonWriter& json, const OFD_SignatureReport& r) {
   json.EndArray().EndObject();
   json.Key("dataHash").String(CheckName(r.dataHash, "match", "mismatch"));
   json.Key("signature").String(CheckName(r.signature, "valid", "invalid"));
+  json.Key("covers").BeginArray();
+  for (const std::string& part : r.references.covered) json.String(part);
+  json.EndArray().Key("signatureParts").BeginArray();
+  for (const std::string& part : r.signatureParts) json.String(part);
+  json.EndArray();
   json.EndObject();
 }
 
@@ -91,6 +96,21 @@ void PrintReport(const OFD_SignatureReport& r) {
   std::printf("  dataHash: %s, signature: %s\n", CheckName(r.dataHash, "match", "mismatch"),
               CheckName(r.signature, "valid", "invalid"));
   for (const std::string& warning : r.warnings) std::printf("  warning: %s\n", warning.c_str());
+  std::printf("  covers %zu part%s:\n", r.references.covered.size(),
+              r.references.covered.size() == 1 ? "" : "s");
+  for (const std::string& part : r.references.covered) std::printf("    %s\n", part.c_str());
+}
+
+const char kEveryPartCovered[] = "every part is covered";
+
+void PrintCoverage(const std::vector<std::string>& uncovered) {
+  if (uncovered.empty()) {
+    std::printf("%s\n", kEveryPartCovered);
+    return;
+  }
+  std::printf("not covered by a valid signature (%zu part%s):\n", uncovered.size(),
+              uncovered.size() == 1 ? "" : "s");
+  for (const std::string& part : uncovered) std::printf("  %s\n", part.c_str());
 }
 
 }  // namespace
@@ -104,7 +124,11 @@ const CommandSpec& VerifyCommand() {
       "of the signed parts, the digest of Signature.xml in the signed value, the\n"
       "signer's signature and the seal maker's. One line per signature, or JSON.\n"
       "States: valid, modified (parts changed after signing), invalid (a signature\n"
-      "does not verify), unverifiable (with the reason).\n"
+      "does not verify), unverifiable (with the reason). Each signature lists the\n"
+      "parts its references cover; then the document says \"every part is covered\"\n"
+      "or lists the parts no valid signature covers (a valid signature also covers\n"
+      "its own Signature.xml, signed value and seal file; Signatures.xml, which\n"
+      "signatures are added to, is never counted).\n"
       "This is integrity, not identity: certificates are not checked against any\n"
       "trust anchor.\n",
       {{"Options", {{"json", "", "print JSON instead of text"}}}},
@@ -122,7 +146,8 @@ int RunVerify(const std::vector<std::string>& words) {
   const std::string path = args.Positionals()[0];
   OfdFile file;
   std::vector<OFD_SignatureReport> reports;
-  if (!file.Open(path, error) || !VerifyOfdFile(file, reports, error)) {
+  std::vector<std::string> uncovered;
+  if (!file.Open(path, error) || !VerifyOfdFile(file, reports, error, &uncovered)) {
     return Fail(name, kExitFailed, error);
   }
   bool allValid = true;
@@ -131,11 +156,14 @@ int RunVerify(const std::vector<std::string>& words) {
     JsonWriter json;
     json.BeginObject().Key("file").String(path).Key("signatures").BeginArray();
     for (const OFD_SignatureReport& r : reports) WriteReport(json, r);
+    json.EndArray().Key("everyPartCovered").Bool(uncovered.empty()).Key("uncovered").BeginArray();
+    for (const std::string& part : uncovered) json.String(part);
     json.EndArray().Key("note").String(kIntegrityOnly).EndObject();
     std::printf("%s\n", json.Text().c_str());
   } else {
     if (reports.empty()) std::printf("%s: no signatures\n", path.c_str());
     for (const OFD_SignatureReport& r : reports) PrintReport(r);
+    PrintCoverage(uncovered);
     std::printf("%s\n", kIntegrityOnly);
   }
   return allValid ? kExitOk : kExitNotValid;

@@ -8,7 +8,8 @@ const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
       {SealCommand, RunSeal}, {DecodeCommand, RunDecode}, {PageCommand, RunPage},
       {InfoCommand, RunInfo}, {RectsCommand, RunRects},   {VerifyCommand, RunVerify},
-      {DigestCommand, RunDigest},
+      {DigestCommand, RunDigest}, {AttachmentsCommand, RunAttachments},
+      {TagsCommand, RunTags},     {InvoiceCommand, RunInvoice},
   };
   return commands;
 }

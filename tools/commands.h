@@ -23,6 +23,9 @@ int RunInfo(const std::vector<std::string>& words);
 int RunRects(const std::vector<std::string>& words);
 int RunVerify(const std::vector<std::string>& words);
 int RunDigest(const std::vector<std::string>& words);
+int RunAttachments(const std::vector<std::string>& words);
+int RunTags(const std::vector<std::string>& words);
+int RunInvoice(const std::vector<std::string>& words);
 const CommandSpec& SealCommand();
 const CommandSpec& DecodeCommand();
 const CommandSpec& PageCommand();
@@ -30,6 +33,9 @@ const CommandSpec& InfoCommand();
 const CommandSpec& RectsCommand();
 const CommandSpec& VerifyCommand();
 const CommandSpec& DigestCommand();
+const CommandSpec& AttachmentsCommand();
+const CommandSpec& TagsCommand();
+const CommandSpec& InvoiceCommand();
 
 // A new command: its Run and spec above, one line in Commands() (commands.cpp).
 struct Command {

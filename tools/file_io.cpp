@@ -231,13 +231,18 @@ bool WritePng(const CCA_Dib* bitmap, const std::string& path, std::string& error
     error = "cannot encode the picture as PNG";
     return false;
   }
+  return WriteOutput(path, png.GetBuffer(), png.GetSize(), error);
+}
+
+bool WriteOutput(const std::string& path, const unsigned char* data, std::size_t size,
+                 std::string& error) {
   if (path == kStandardStream) {
     std::fflush(stdout);
-    if (WriteAll(STDOUT_FILENO, png.GetBuffer(), png.GetSize())) return true;
+    if (WriteAll(STDOUT_FILENO, data, size)) return true;
     error = "cannot write standard output: " + SystemError();
     return false;
   }
-  return WriteFileAtomically(path, png.GetBuffer(), png.GetSize(), error);
+  return WriteFileAtomically(path, data, size, error);
 }
 
 }  // namespace cli

@@ -25,6 +25,10 @@ bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes,
 bool WriteFileAtomically(const std::string& path, const unsigned char* data, std::size_t size,
                          std::string& error);
 
+// The bytes to standard output for "-", else written as above.
+bool WriteOutput(const std::string& path, const unsigned char* data, std::size_t size,
+                 std::string& error);
+
 // False with `error` set unless `path` ends in .png (any case) or is "-": the
 // only picture format written. A usage error, checked before any work.
 bool CheckPngOutput(const std::string& path, std::string& error);

@@ -1,6 +1,7 @@
 #include "signature_reports.h"
 
 #include <cstdio>
+#include <iterator>
 #include <memory>
 
 namespace cli {
@@ -9,16 +10,34 @@ const char kIntegrityOnly[] =
     "integrity only: certificates are not checked against any trust anchor";
 
 bool VerifyOfdFile(const OfdFile& file, std::vector<OFD_SignatureReport>& reports,
-                   std::string& error) {
-  int loaded = 0;
+                   std::string& error, std::vector<std::string>* uncovered) {
+  std::vector<std::unique_ptr<COFD_Document>> documents;
   for (int i = 0; i < file.DocumentCount(); ++i) {
     std::unique_ptr<COFD_Document> document = file.LoadDocument(i);
     if (!document) continue;
-    ++loaded;
     OFD_VerifySignatures(document.get(), reports);
+    documents.push_back(std::move(document));
   }
-  if (loaded == 0) error = "the package has no document that loads";
-  return loaded > 0;
+  if (documents.empty()) {
+    error = "the package has no document that loads";
+    return false;
+  }
+  if (!uncovered) return true;
+  // A part is uncovered when it is for every document: any valid signature
+  // of the package covers it, each document's own list left out.
+  std::set<std::string> left;
+  for (std::size_t i = 0; i < documents.size(); ++i) {
+    std::vector<std::string> parts;
+    OFD_GetUncoveredParts(documents[i].get(), reports, parts);
+    std::set<std::string> mine(parts.begin(), parts.end());
+    if (i == 0) {
+      left = mine;
+    } else {
+      for (auto it = left.begin(); it != left.end();) it = mine.count(*it) ? std::next(it) : left.erase(it);
+    }
+  }
+  uncovered->assign(left.begin(), left.end());
+  return true;
 }
 
 void DescribeSignatures(const COFD_Document& document, bool asJson, JsonWriter& json) {

@@ -11,10 +11,12 @@
 
 namespace cli {
 
-// The reports of every signature of every document in `file`, in order.
-// False with `error` set when no document loads.
+// The reports of every signature of every document in `file`, in order, and
+// when `uncovered` is given the parts of the package that no valid signature
+// covers (OFD_GetUncoveredParts). False with `error` set when no document
+// loads.
 bool VerifyOfdFile(const OfdFile& file, std::vector<OFD_SignatureReport>& reports,
-                   std::string& error);
+                   std::string& error, std::vector<std::string>* uncovered = nullptr);
 
 // The signed values of the document's signatures that are not valid: their
 // seals are drawn crossed out by `page --verify`.

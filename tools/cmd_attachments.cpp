@@ -1,0 +1,106 @@
+// varnel attachments: the files a document carries, listed or written out.
+#include "commands.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "cli_args.h"
+#include "file_io.h"
+#include "json_writer.h"
+#include "ofd_file.h"
+#include "platform/ofd_attachments.h"
+
+namespace cli {
+
+const CommandSpec& AttachmentsCommand() {
+  static const CommandSpec spec = {
+      "attachments",
+      "DOC.ofd [--json] | DOC.ofd --extract NAME -o OUT",
+      "list or write out a document's attachments",
+      "Lists the attachments of the document's first document (Attachments.xml):\n"
+      "name, format, size in bytes, creation date, whether it is shown, and the\n"
+      "part that holds it. With --extract, writes the bytes of the attachment\n"
+      "named NAME to OUT as stored (- for standard output); the name never\n"
+      "becomes a file name.\n",
+      {{"Options",
+        {{"json", "", "print JSON instead of text"},
+         {"extract", "NAME", "write the attachment named NAME"},
+         {"o", "OUT", "where --extract writes (- for standard output)"}}}},
+      "Exit status: 0 done, 1 the document or attachment cannot be read, 2 usage\n"
+      "error.\n"};
+  return spec;
+}
+
+namespace {
+
+void WriteJson(const std::string& path, const std::vector<OFD_Attachment>& attachments) {
+  JsonWriter json;
+  json.BeginObject().Key("file").String(path).Key("attachments").BeginArray();
+  for (const OFD_Attachment& a : attachments) {
+    json.BeginObject().Key("id").String(a.id).Key("name").String(a.name);
+    json.Key("format").String(a.format).Key("creationDate").String(a.creationDate);
+    json.Key("declaredSize").String(a.declaredSize).Key("visible").Bool(a.visible);
+    json.Key("usage").String(a.usage).Key("part");
+    if (a.part.empty()) json.Null(); else json.String(a.part);
+    json.Key("size");
+    if (a.size < 0) json.Null(); else json.Integer(a.size);
+    json.Key("problem");
+    if (a.problem.empty()) json.Null(); else json.String(a.problem);
+    json.EndObject();
+  }
+  json.EndArray().EndObject();
+  std::printf("%s\n", json.Text().c_str());
+}
+
+void PrintList(const std::string& path, const std::vector<OFD_Attachment>& attachments) {
+  if (attachments.empty()) std::printf("%s: no attachments\n", path.c_str());
+  for (const OFD_Attachment& a : attachments) {
+    std::printf("%s (%s, ", a.name.c_str(), a.format.empty() ? "no format" : a.format.c_str());
+    if (a.size >= 0) std::printf("%lld bytes", a.size); else std::printf("unreadable");
+    if (!a.creationDate.empty()) std::printf(", created %s", a.creationDate.c_str());
+    std::printf(", %s): %s\n", a.visible ? "visible" : "hidden",
+                a.problem.empty() ? a.part.c_str() : a.problem.c_str());
+  }
+}
+
+}  // namespace
+
+int RunAttachments(const std::vector<std::string>& words) {
+  const char* name = "attachments";
+  Args args;
+  std::string error;
+  if (!args.Parse(words, AttachmentsCommand(), error)) return Fail(name, kExitUsage, error);
+  if (args.Positionals().size() != 1) return Fail(name, kExitUsage, "needs one DOC.ofd");
+  const bool extract = args.Has("extract");
+  if (extract != args.Has("o")) return Fail(name, kExitUsage, "--extract NAME goes with -o OUT");
+  if (extract && args.Has("json")) return Fail(name, kExitUsage, "--json lists; --extract writes");
+  const std::string path = args.Positionals()[0];
+  OfdFile file;
+  std::unique_ptr<COFD_Document> document;
+  std::vector<OFD_Attachment> attachments;
+  if (!file.Open(path, error) || !(document = file.LoadDocument(0, &error)) ||
+      !OFD_GetAttachments(document.get(), attachments, error)) {
+    return Fail(name, kExitFailed, error);
+  }
+  if (!extract) {
+    if (args.Has("json")) WriteJson(path, attachments); else PrintList(path, attachments);
+    return kExitOk;
+  }
+  const std::string wanted = args.Get("extract");
+  const OFD_Attachment* found = nullptr;
+  for (const OFD_Attachment& a : attachments) {
+    if (a.name != wanted) continue;
+    // Two of one name: which one was meant cannot be told.
+    if (found) return Fail(name, kExitFailed, "more than one attachment is named " + wanted);
+    found = &a;
+  }
+  if (!found) return Fail(name, kExitFailed, "no attachment is named " + wanted);
+  std::vector<unsigned char> bytes;
+  if (!OFD_ReadAttachment(document.get(), *found, bytes, error) ||
+      !WriteOutput(args.Get("o"), bytes.data(), bytes.size(), error)) {
+    return Fail(name, kExitFailed, error);
+  }
+  return kExitOk;
+}
+
+}  // namespace cli

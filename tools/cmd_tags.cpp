@@ -1,0 +1,110 @@
+// varnel tags: a document's custom tags, each field with the page objects it
+// points at and the text they draw.
+#include "commands.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "cli_args.h"
+#include "json_writer.h"
+#include "ofd_file.h"
+#include "platform/ofd_customtags.h"
+
+namespace cli {
+
+const CommandSpec& TagsCommand() {
+  static const CommandSpec spec = {
+      "tags",
+      "DOC.ofd [--json]",
+      "a document's custom tags with the page text they point at",
+      "Prints the custom tags of the document's first document (CustomTags.xml and\n"
+      "the tag files it lists) as a tree of named fields. Each reference to a page\n"
+      "object shows the page and object IDs and the text the object draws, or that\n"
+      "the page holds no such object.\n",
+      {{"Options", {{"json", "", "print JSON instead of text"}}}},
+      "Exit status: 0 done, 1 the document or its tag list cannot be read, 2 usage\n"
+      "error.\n"};
+  return spec;
+}
+
+namespace {
+
+void WriteNode(JsonWriter& json, const OFD_TagNode& node) {
+  json.BeginObject().Key("name").String(node.name).Key("namespace").String(node.nameSpace);
+  json.Key("data").String(node.data).Key("objects").BeginArray();
+  for (const OFD_TagObjectRef& ref : node.objects) {
+    json.BeginObject().Key("pageId").Integer(ref.pageId).Key("objectId").Integer(ref.objectId);
+    json.Key("page");
+    if (ref.pageIndex < 0) json.Null(); else json.Integer(ref.pageIndex + 1);
+    json.Key("found").Bool(ref.found).Key("part");
+    if (ref.part.empty()) json.Null(); else json.String(ref.part);
+    json.Key("text").String(ref.text).EndObject();
+  }
+  json.EndArray().Key("children").BeginArray();
+  for (const OFD_TagNode& child : node.children) WriteNode(json, child);
+  json.EndArray().EndObject();
+}
+
+void PrintNode(const OFD_TagNode& node, int depth) {
+  std::printf("%*s%s", 2 * depth, "", node.name.c_str());
+  if (!node.data.empty()) std::printf(" = \"%s\"", node.data.c_str());
+  std::printf("\n");
+  for (const OFD_TagObjectRef& ref : node.objects) {
+    std::printf("%*s-> page %u object %u: ", 2 * depth + 2, "", ref.pageId, ref.objectId);
+    if (ref.found) {
+      std::printf("\"%s\"\n", ref.text.c_str());
+    } else {
+      std::printf("%s\n", ref.pageIndex < 0 ? "no such page" : "no such object on the page");
+    }
+  }
+  for (const OFD_TagNode& child : node.children) PrintNode(child, depth + 1);
+}
+
+}  // namespace
+
+int RunTags(const std::vector<std::string>& words) {
+  const char* name = "tags";
+  Args args;
+  std::string error;
+  if (!args.Parse(words, TagsCommand(), error)) return Fail(name, kExitUsage, error);
+  if (args.Positionals().size() != 1) return Fail(name, kExitUsage, "needs one DOC.ofd");
+  const std::string path = args.Positionals()[0];
+  OfdFile file;
+  std::unique_ptr<COFD_Document> document;
+  std::vector<OFD_CustomTag> tags;
+  if (!file.Open(path, error) || !(document = file.LoadDocument(0, &error)) ||
+      !OFD_GetCustomTags(document.get(), tags, error)) {
+    return Fail(name, kExitFailed, error);
+  }
+  if (args.Has("json")) {
+    JsonWriter json;
+    json.BeginObject().Key("file").String(path).Key("tags").BeginArray();
+    for (const OFD_CustomTag& tag : tags) {
+      json.BeginObject().Key("typeId").String(tag.typeId).Key("namespace").String(tag.nameSpace);
+      json.Key("part");
+      if (tag.part.empty()) json.Null(); else json.String(tag.part);
+      json.Key("problem");
+      if (tag.problem.empty()) json.Null(); else json.String(tag.problem);
+      json.Key("root");
+      if (tag.problem.empty()) WriteNode(json, tag.root); else json.Null();
+      json.EndObject();
+    }
+    json.EndArray().EndObject();
+    std::printf("%s\n", json.Text().c_str());
+    return kExitOk;
+  }
+  if (tags.empty()) std::printf("%s: no custom tags\n", path.c_str());
+  for (const OFD_CustomTag& tag : tags) {
+    std::printf("tag file %s (type \"%s\")", tag.part.empty() ? "(none)" : tag.part.c_str(),
+                tag.typeId.c_str());
+    if (!tag.problem.empty()) {
+      std::printf(": %s\n", tag.problem.c_str());
+      continue;
+    }
+    std::printf("\n");
+    PrintNode(tag.root, 1);
+  }
+  return kExitOk;
+}
+
+}  // namespace cli
