@@ -15,6 +15,7 @@ namespace vpy {
 void BindDocument(py::module_& module);
 void BindSealCalls(py::module_& module);
 void BindVerify(py::module_& module);
+void BindDocumentData(py::module_& module);
 }  // namespace vpy
 
 PYBIND11_MODULE(_varnel, module) {
@@ -31,4 +32,5 @@ PYBIND11_MODULE(_varnel, module) {
   vpy::BindDocument(module);
   vpy::BindSealCalls(module);
   vpy::BindVerify(module);
+  vpy::BindDocumentData(module);
 }

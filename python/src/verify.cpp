@@ -70,20 +70,29 @@ py::dict ToDict(const OFD_SignatureReport& report) {
   entry["references"] = references;
   entry["dataHash"] = CheckName(report.dataHash, "match", "mismatch");
   entry["signature"] = CheckName(report.signature, "valid", "invalid");
+  entry["covers"] = Strings(report.references.covered);
+  entry["signatureParts"] = Strings(report.signatureParts);
   return entry;
 }
 
-py::list Verify(const Document& document) {
+// The reports and the parts no valid signature covers, as
+// `varnel verify --json` has them.
+py::dict Verify(const Document& document) {
   std::vector<OFD_SignatureReport> reports;
+  std::vector<std::string> uncovered;
   bool verified;
   {
     py::gil_scoped_release unlocked;
-    verified = OFD_VerifySignatures(document.loaded()->document(), reports);
+    COFD_Document* doc = document.loaded()->document();
+    verified = OFD_VerifySignatures(doc, reports) && OFD_GetUncoveredParts(doc, reports, uncovered);
   }
   if (!verified) throw Error(ErrorKind::kUnreadableInput, "the document cannot be verified");
   py::list list;
   for (const OFD_SignatureReport& report : reports) list.append(ToDict(report));
-  return list;
+  py::dict result;
+  result["signatures"] = list;
+  result["uncovered"] = Strings(uncovered);
+  return result;
 }
 
 }  // namespace

@@ -7,6 +7,8 @@ one-line message as the varnel command line.
 """
 
 import dataclasses
+import datetime
+import decimal
 from typing import List, Optional
 
 from . import _varnel
@@ -85,6 +87,10 @@ class SignatureReport:
     references: dict  # total, matching, failed
     data_hash: str  # "match", "mismatch" or "absent"
     signature: str  # "valid", "invalid" or "absent"
+    # The package's parts its references name, from the root ("/OFD.xml").
+    covers: List[str]
+    # Its own Signature.xml, signed value and seal file.
+    signature_parts: List[str]
 
     @classmethod
     def _from_json(cls, fields):
@@ -92,7 +98,8 @@ class SignatureReport:
                    state=fields["state"], reason=fields["reason"], signer=fields["signer"],
                    signed_at=fields["signedAt"], warnings=fields["warnings"],
                    seal=fields["seal"], references=fields["references"],
-                   data_hash=fields["dataHash"], signature=fields["signature"])
+                   data_hash=fields["dataHash"], signature=fields["signature"],
+                   covers=fields["covers"], signature_parts=fields["signatureParts"])
 
     def as_dict(self):
         """The report with the keys of `varnel verify --json`."""
@@ -100,12 +107,65 @@ class SignatureReport:
                 "reason": self.reason, "signer": self.signer, "signedAt": self.signed_at,
                 "warnings": list(self.warnings), "seal": self.seal,
                 "references": self.references, "dataHash": self.data_hash,
-                "signature": self.signature}
+                "signature": self.signature, "covers": list(self.covers),
+                "signatureParts": list(self.signature_parts)}
 
 
 def _verify(self):
     """Verifies every signature of the document: a list of SignatureReport."""
-    return [SignatureReport._from_json(fields) for fields in _varnel._verify(self)]
+    return [SignatureReport._from_json(fields)
+            for fields in _varnel._verify(self)["signatures"]]
+
+
+def _uncovered_parts(self):
+    """The package's parts that no valid signature covers, as `varnel verify`
+    lists them; empty when every part is covered."""
+    return _varnel._verify(self)["uncovered"]
+
+
+def _attachments(self):
+    """The document's attachments, as `varnel attachments --json` lists them:
+    dicts of id, name, format, creationDate, declaredSize, visible, usage,
+    part, size (bytes) and problem."""
+    return _varnel._attachments(self)
+
+
+def _read_attachment(self, name):
+    """The bytes of the attachment named `name`, as stored."""
+    return _varnel._read_attachment(self, name)
+
+
+def _tags(self):
+    """The document's custom tags, as `varnel tags --json` gives them: per tag
+    file its typeId, part and root, a tree of dicts (name, namespace, data,
+    objects with pageId, objectId, page, found, part and text; children)."""
+    return _varnel._tags(self)
+
+
+def _typed(field):
+    value = field["value"]
+    if value is not None and field["kind"] == "decimal":
+        field["value"] = decimal.Decimal(value)
+    elif value is not None and field["kind"] == "date":
+        field["value"] = datetime.date.fromisoformat(value)
+    return field
+
+
+def _invoice(self):
+    """The document's e-invoice as `varnel invoice --json` gives it, or None
+    when it carries none. Each field has the attachment's text, its typed
+    value (a decimal.Decimal for amounts, prices and quantities, a
+    datetime.date for dates, else the text), the page text of the tagged
+    objects, their agreement ("agree", "disagree", "not shown", "not in
+    attachment") and whether a valid signature covers the page
+    ("signed", "unsigned", "none"); attachmentSigned and tagsSigned say the
+    same of the attachment and the tag file. Line items are lists of fields."""
+    invoice = _varnel._invoice(self)["invoice"]
+    if invoice is None:
+        return None
+    invoice["fields"] = [_typed(f) for f in invoice["fields"]]
+    invoice["lines"] = [[_typed(f) for f in line] for line in invoice["lines"]]
+    return invoice
 
 
 def _info(self):
@@ -129,4 +189,9 @@ def _iter(self):
 
 Document.info = _info
 Document.verify = _verify
+Document.uncovered_parts = _uncovered_parts
+Document.attachments = property(_attachments)
+Document.read_attachment = _read_attachment
+Document.tags = _tags
+Document.invoice = _invoice
 Document.__iter__ = _iter
