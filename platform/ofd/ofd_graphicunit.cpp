@@ -12,6 +12,10 @@ OFD_BlockUnit::~OFD_BlockUnit() = default;
 
 CCA_Matrix OFD_GraphicUnit::ToParent() const {
   CCA_Matrix m = ctm;
-  m.Contact(CCA_Matrix(1, 0, 0, 1, boundary.left, boundary.top));
+  m.Contact(OriginToParent());
   return m;
+}
+
+CCA_Matrix OFD_GraphicUnit::OriginToParent() const {
+  return CCA_Matrix(1, 0, 0, 1, originX, originY);
 }

@@ -20,9 +20,11 @@ class COFD_MultiMedia;
 class COFD_PageBlock;
 
 // The parsed drawing of a page: what the renderer walks. Coordinates are
-// millimetres. A unit's Boundary places its origin (left, top) in the
-// parent's space; its CTM maps its own space into that boundary-origin space.
-// A Boundary written with a negative width or height is the area it spans.
+// millimetres. A unit's Boundary "x y w h" places its origin at the written
+// (x, y) in the parent's space; its CTM maps its own space into that
+// origin's space. A negative width or height spans from the origin back
+// (producers right-align amounts so), so the origin is then the right or
+// bottom edge of the area.
 enum class OFD_UnitKind { kPath, kText, kImage, kBlock };
 
 // One <Clip>: the union of its areas, in the unit's boundary-origin space
@@ -41,13 +43,17 @@ struct CA_EXPORT OFD_GraphicUnit : public CCA_Object {
 
   const OFD_UnitKind kind;
   unsigned id = 0;  // the object's ID; 0 when it has none
-  CCA_GRect boundary;
+  CCA_GRect boundary;  // the area, normalised
+  float originX = 0;   // the Boundary's written x, y: a corner of `boundary`
+  float originY = 0;
   CCA_Matrix ctm;
   float alpha = 1;  // 0..1
   std::vector<OFD_Clip> clips;
 
   // Own space to the parent's space.
   CCA_Matrix ToParent() const;
+  // The origin's space (where clips lie) to the parent's space.
+  CCA_Matrix OriginToParent() const;
 };
 
 struct CA_EXPORT OFD_PathUnit : public OFD_GraphicUnit {

@@ -39,7 +39,8 @@ bool OFD_ParseFloats(const char* text, std::vector<float>& values) {
   }
 }
 
-static bool ReadBox(const char* text, bool negativeExtents, CCA_GRect& rect) {
+static bool ReadBox(const char* text, bool negativeExtents, CCA_GRect& rect, float* originX,
+                    float* originY) {
   std::vector<float> values;
   if (!OFD_ParseFloats(text, values) || values.size() != 4) return false;
   if (!negativeExtents && (values[2] < 0 || values[3] < 0)) return false;
@@ -48,12 +49,18 @@ static bool ReadBox(const char* text, bool negativeExtents, CCA_GRect& rect) {
   if (!std::isfinite(right) || !std::isfinite(bottom)) return false;
   rect = CCA_GRect(values[0], values[1], right, bottom);
   rect.Normalize();
+  if (originX) *originX = values[0];
+  if (originY) *originY = values[1];
   return true;
 }
 
-bool OFD_ParseBoundary(const char* text, CCA_GRect& rect) { return ReadBox(text, true, rect); }
+bool OFD_ParseBoundary(const char* text, CCA_GRect& rect, float* originX, float* originY) {
+  return ReadBox(text, true, rect, originX, originY);
+}
 
-bool OFD_ParseBox(const char* text, CCA_GRect& rect) { return ReadBox(text, false, rect); }
+bool OFD_ParseBox(const char* text, CCA_GRect& rect) {
+  return ReadBox(text, false, rect, nullptr, nullptr);
+}
 
 bool OFD_ParseMatrix(const char* text, CCA_Matrix& matrix) {
   std::vector<float> values;

@@ -21,8 +21,10 @@ CA_EXPORT bool OFD_ParseFloats(const char* text, std::vector<float>& values);
 CA_EXPORT bool OFD_ParseBox(const char* text, CCA_GRect& rect);
 // A graphic unit's Boundary "x y w h": as OFD_ParseBox, but a negative width
 // or height is taken as the area it spans (x + w to x), as producers who
-// write such boxes mean it; the normalised box's corner is the unit's origin.
-CA_EXPORT bool OFD_ParseBoundary(const char* text, CCA_GRect& rect);
+// write such boxes mean it: `rect` is that area normalised. The written
+// (x, y), the unit's origin, goes to `origin` when given.
+CA_EXPORT bool OFD_ParseBoundary(const char* text, CCA_GRect& rect, float* originX = nullptr,
+                                 float* originY = nullptr);
 // "a b c d e f". False (matrix unchanged) unless six numbers.
 CA_EXPORT bool OFD_ParseMatrix(const char* text, CCA_Matrix& matrix);
 // Unsigned integer ID; 0 for none or malformed.

@@ -8,16 +8,20 @@
 
 void OFD_ReadUnitCommon(const pugi::xml_node& node, OFD_GraphicUnit& unit) {
   unit.id = OFD_ParseId(OFD_Attr(node, "ID"));
-  OFD_ParseBoundary(OFD_Attr(node, "Boundary"), unit.boundary);
+  OFD_ParseBoundary(OFD_Attr(node, "Boundary"), unit.boundary, &unit.originX, &unit.originY);
   OFD_ParseMatrix(OFD_Attr(node, "CTM"), unit.ctm);
   if (OFD_HasAttr(node, "Alpha")) {
     float alpha = 255;
     const char* text = OFD_Attr(node, "Alpha");
     if (OFD_NextFloat(text, alpha)) unit.alpha = std::fmin(std::fmax(alpha, 0.f), 255.f) / 255.f;
   }
-  for (pugi::xml_node clip = OFD_Child(OFD_Child(node, "Clips"), "Clip"); clip;
-       clip = clip.next_sibling()) {
+  pugi::xml_node clips = OFD_Child(node, "Clips");
+  // Producers write TransFlag on Clips, Clip or Area; the nearest one written
+  // holds.
+  const bool clipsTransFlag = OFD_ParseBool(OFD_Attr(clips, "TransFlag"), false);
+  for (pugi::xml_node clip = OFD_Child(clips, "Clip"); clip; clip = clip.next_sibling()) {
     if (!OFD_IsTag(clip, "Clip")) continue;
+    const bool clipTransFlag = OFD_ParseBool(OFD_Attr(clip, "TransFlag"), clipsTransFlag);
     OFD_Clip result;
     for (pugi::xml_node area = clip.first_child(); area; area = area.next_sibling()) {
       if (!OFD_IsTag(area, "Area")) continue;
@@ -40,9 +44,7 @@ void OFD_ReadUnitCommon(const pugi::xml_node& node, OFD_GraphicUnit& unit) {
       }
       shapeCtm.Contact(areaCtm);
       // TransFlag: the area lies in the unit's own space, like its drawing.
-      const char* transFlag =
-          OFD_HasAttr(area, "TransFlag") ? OFD_Attr(area, "TransFlag") : OFD_Attr(clip, "TransFlag");
-      if (OFD_ParseBool(transFlag, false)) shapeCtm.Contact(unit.ctm);
+      if (OFD_ParseBool(OFD_Attr(area, "TransFlag"), clipTransFlag)) shapeCtm.Contact(unit.ctm);
       const std::vector<CCA_Path::Verb>& verbs = path.verbs();
       const std::vector<CCA_Path::Point>& points = path.points();
       std::size_t p = 0;

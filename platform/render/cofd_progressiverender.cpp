@@ -172,7 +172,7 @@ bool COFD_ProgressiveRender::Impl::Afford(const OFD_GraphicUnit& unit, const CCA
   long long cost = 0;
   long long rows = 0;
   const long long rowsLeft = maxEdgeRows - edgeRows;
-  CCA_Matrix clipMatrix(1, 0, 0, 1, unit.boundary.left, unit.boundary.top);
+  CCA_Matrix clipMatrix = unit.OriginToParent();
   clipMatrix.Contact(parent);
   for (const OFD_Clip& clip : unit.clips) {
     cost += static_cast<long long>(clip.path.verbs().size());

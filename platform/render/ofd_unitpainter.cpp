@@ -108,7 +108,7 @@ CCA_Size OFD_SealPictureSize(const CCA_Matrix& matrix) {
 
 void OFD_ApplyClips(ICA_Device* device, const OFD_GraphicUnit& unit, const CCA_Matrix& parent) {
   if (unit.clips.empty()) return;
-  CCA_Matrix m(1, 0, 0, 1, unit.boundary.left, unit.boundary.top);
+  CCA_Matrix m = unit.OriginToParent();
   m.Contact(parent);
   for (const OFD_Clip& clip : unit.clips) device->ClipPath(clip.path, m, clip.rule);
 }

@@ -35,17 +35,22 @@ TEST(OfdNumbers, BoundariesWithNegativeExtentsSpanTheirArea) {
     const char* text;
     bool ok;
     CCA_GRect expected;
+    float originX, originY;  // the written x, y
   } cases[] = {
-      {"10 20 30 40", true, CCA_GRect(10, 20, 40, 60)},
-      {"40 20 -30 40", true, CCA_GRect(10, 20, 40, 60)},
-      {"10 60 30 -40", true, CCA_GRect(10, 20, 40, 60)},
-      {"40 60 -30 -40", true, CCA_GRect(10, 20, 40, 60)},
-      {"-3e38 0 -3e38 1", false, CCA_GRect()},  // the left edge overflows
-      {"10 20 -30", false, CCA_GRect()},
+      {"10 20 30 40", true, CCA_GRect(10, 20, 40, 60), 10, 20},
+      {"40 20 -30 40", true, CCA_GRect(10, 20, 40, 60), 40, 20},
+      {"10 60 30 -40", true, CCA_GRect(10, 20, 40, 60), 10, 60},
+      {"40 60 -30 -40", true, CCA_GRect(10, 20, 40, 60), 40, 60},
+      {"-3e38 0 -3e38 1", false, CCA_GRect(), 7, 7},  // the left edge overflows
+      {"10 20 -30", false, CCA_GRect(), 7, 7},
   };
   for (const auto& c : cases) {
     CCA_GRect rect(7, 7, 7, 7);
-    EXPECT_EQ(OFD_ParseBoundary(c.text, rect), c.ok) << c.text;
+    float x = 7;
+    float y = 7;
+    EXPECT_EQ(OFD_ParseBoundary(c.text, rect, &x, &y), c.ok) << c.text;
+    EXPECT_EQ(x, c.originX) << c.text;
+    EXPECT_EQ(y, c.originY) << c.text;
     CCA_GRect want = c.ok ? c.expected : CCA_GRect(7, 7, 7, 7);
     EXPECT_FLOAT_EQ(rect.left, want.left) << c.text;
     EXPECT_FLOAT_EQ(rect.top, want.top) << c.text;

@@ -27,7 +27,12 @@ std::string Box(const CCA_GRect& r) {
 }
 
 std::string Common(const char* kind, const OFD_GraphicUnit& unit) {
-  return std::string(kind) + " " + Box(unit.boundary) + " ctm=" + Matrix(unit.ctm);
+  std::string text = std::string(kind) + " " + Box(unit.boundary);
+  // Told only when a negative extent put the origin off the area's corner.
+  if (unit.originX != unit.boundary.left || unit.originY != unit.boundary.top) {
+    text += " origin=" + Exact(unit.originX) + "," + Exact(unit.originY);
+  }
+  return text + " ctm=" + Matrix(unit.ctm);
 }
 
 std::string Tail(const OFD_GraphicUnit& unit) {

@@ -402,9 +402,10 @@ TEST(OfdRender, BoxesClipsVerticalTextAndAnnotations) {
     std::vector<Point> points;
   } cases[] = {
       {"unit-boxes.ofd",
-       {{"negative width: the path at the box's corner", 15, 10, red},
-        {"negative width: nothing at the written x", 45, 10, kBackground},
-        {"negative box: the text at the box's corner", 55, 12, black},
+       {{"negative width: the path left of the written x", 35, 10, red},
+        {"negative width: nothing at the area's far corner", 15, 10, kBackground},
+        {"negative width: nothing right of the written x", 45, 10, kBackground},
+        {"negative box: the text at the area's left edge", 55, 12, black},
         {"negative box: nothing past the written corner", 95, 37, kBackground},
         {"negative box: the picture", 20, 60, blue},
         {"TransFlag clip keeps the picture's left half", 60, 55, blue},

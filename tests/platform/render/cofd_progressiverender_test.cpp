@@ -142,6 +142,7 @@ TEST_F(CofdProgressiveRender, PageAreaClipsTheDevice) {
   // The square reaches past the 40 mm page; the device is wider than it.
   ofdtest::Loaded loaded(PagePackage(
       "<ofd:PathObject ID=\"1\" Boundary=\"30 0 20 10\" Fill=\"true\" Stroke=\"false\">"
+      "<ofd:FillColor Value=\"0 0 0\"/>"
       "<ofd:AbbreviatedData>M 0 0 L 20 0 L 20 10 L 0 10 C</ofd:AbbreviatedData></ofd:PathObject>"));
   COFD_Page* page = loaded.Page(0);
   ASSERT_NE(page, nullptr);
@@ -230,7 +231,9 @@ void ExpectInk(const InkCase& c, const std::string& res = "",
   const int* in = c.ink;
   const int* out = c.empty;
   int area = (in[2] - in[0]) * (in[3] - in[1]);
-  EXPECT_GT(CountInk(*dib, in[0], in[1], in[2], in[3]), area / 10);
+  if (area > 0) {
+    EXPECT_GT(CountInk(*dib, in[0], in[1], in[2], in[3]), area / 10);
+  }
   EXPECT_EQ(CountInk(*dib, out[0], out[1], out[2], out[3]), 0);
 }
 
@@ -240,47 +243,130 @@ const char kRedPicture[] =
 
 ofdtest::Entries RedPictureFile() { return {{"Doc_0/Res/red.png", SolidPng(0xFFFF0000u)}}; }
 
-TEST_F(CofdProgressiveRender, NegativeBoundariesSpanTheirArea) {
+// A Boundary with a negative extent keeps its origin at the written x, y and
+// spans back from it; only pictures are cropped to that area.
+TEST_F(CofdProgressiveRender, NegativeBoundariesKeepTheWrittenOrigin) {
+  const char kBar[] = "<ofd:AbbreviatedData>M 0 -2 L 20 -2 L 20 2 L 0 2 C</ofd:AbbreviatedData>";
   const InkCase cases[] = {
-      // Spans 10..30 mm; the square is its first half.
+      // Spans 10..30 mm; the square lies left of the origin, at 20..30.
       {"path, negative width",
        "<ofd:PathObject ID=\"1\" Boundary=\"30 5 -20 10\" Fill=\"true\" Stroke=\"false\">"
+       "<ofd:FillColor Value=\"0 0 0\"/>"
+       "<ofd:AbbreviatedData>M -10 0 L 0 0 L 0 10 L -10 10 C</ofd:AbbreviatedData></ofd:PathObject>",
+       {205, 55, 295, 145},
+       {0, 0, 195, 400}},
+      // Drawn from the origin right: outside the area, where it was written.
+      {"path, negative width, drawn past the area",
+       "<ofd:PathObject ID=\"1\" Boundary=\"20 5 -10 10\" Fill=\"true\" Stroke=\"false\">"
+       "<ofd:FillColor Value=\"0 0 0\"/>"
        "<ofd:AbbreviatedData>M 0 0 L 10 0 L 10 10 L 0 10 C</ofd:AbbreviatedData></ofd:PathObject>",
-       {105, 55, 195, 145},
-       {0, 0, 95, 400}},
-      // An amount column: spans 5..35 x 20..30 mm, text from its left edge.
+       {205, 55, 295, 145},
+       {0, 0, 195, 400}},
+      // An amount column: the box spans 5..35 x 20..30 mm from the origin
+      // 35, 30; the glyph at X -30, Y -2 sits at its left edge.
       {"text, negative width and height",
        "<ofd:TextObject ID=\"1\" Boundary=\"35 30 -30 -10\" Font=\"99\" Size=\"8\">"
-       "<ofd:TextCode X=\"0\" Y=\"8\">国</ofd:TextCode></ofd:TextObject>",
+       "<ofd:TextCode X=\"-30\" Y=\"-2\">国</ofd:TextCode></ofd:TextObject>",
        {50, 200, 130, 280},
        {140, 0, 400, 400}},
-      // Spans and shows 10..30 mm.
-      {"picture, negative width and height",
-       "<ofd:ImageObject ID=\"1\" Boundary=\"30 30 -20 -20\" CTM=\"20 0 0 20 0 0\" "
+      // Turned half round by its CTM the picture fills the area 10..30.
+      {"picture, negative extents, CTM into the area",
+       "<ofd:ImageObject ID=\"1\" Boundary=\"30 30 -20 -20\" CTM=\"-20 0 0 -20 0 0\" "
        "ResourceID=\"30\"/>",
        {105, 105, 295, 295},
        {0, 0, 95, 400}},
+      // A watermark turned 45 degrees up from its origin at the bottom left
+      // of its area (5..35 x 5..35): a bar from 5,35 towards 19,21.
+      {"watermark, negative height, turned",
+       std::string("<ofd:PathObject ID=\"1\" Boundary=\"5 35 30 -30\" Fill=\"true\" "
+                   "Stroke=\"false\" CTM=\"0.7071 -0.7071 0.7071 0.7071 0 0\">"
+                   "<ofd:FillColor Value=\"0 0 0\"/>") +
+           kBar + "</ofd:PathObject>",
+       {110, 270, 130, 290},
+       {0, 0, 400, 150}},
   };
   for (const InkCase& c : cases) ExpectInk(c, kRedPicture, RedPictureFile());
+  // Placed right of its own area by its CTM, the picture is cropped away.
+  ExpectInk({"picture outside its area",
+             "<ofd:ImageObject ID=\"1\" Boundary=\"30 30 -20 -20\" CTM=\"20 0 0 20 0 0\" "
+             "ResourceID=\"30\"/>",
+             {0, 0, 0, 0},
+             {0, 0, 400, 400}},
+            kRedPicture, RedPictureFile());
+}
+
+// A right-aligned amount draws exactly where the same box written with
+// positive extents draws it.
+TEST_F(CofdProgressiveRender, RightAlignedAmountMatchesItsPositiveBox) {
+  auto amount = [](const std::string& box, const std::string& x) {
+    return "<ofd:TextObject ID=\"4\" Boundary=\"" + box + "\" Font=\"99\" Size=\"4\">"
+           "<ofd:TextCode X=\"" + x + "\" Y=\"4\" DeltaX=\"2 2 2 2\">12.00</ofd:TextCode>"
+           "</ofd:TextObject>";
+  };
+  ofdtest::Loaded negative(PagePackage(amount("50 20 -20 5", "-20"), 60, 40));
+  ofdtest::Loaded positive(PagePackage(amount("30 20 20 5", "0"), 60, 40));
+  ASSERT_NE(negative.Page(0), nullptr);
+  ASSERT_NE(positive.Page(0), nullptr);
+  std::unique_ptr<CCA_Dib> a = RenderPage(negative.Page(0), 10, Options());
+  std::unique_ptr<CCA_Dib> b = RenderPage(positive.Page(0), 10, Options());
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(MaxDifference(*a, *b), 0);
+  EXPECT_GT(CountInk(*a, 300, 200, 400, 250), 100);
+  EXPECT_EQ(CountInk(*a, 0, 0, 295, 400), 0);
 }
 
 TEST_F(CofdProgressiveRender, TransFlagClipsLieInTheObjectsOwnSpace) {
   // A picture filling the page through its CTM, clipped to the left half of
-  // its own unit square.
-  auto picture = [](const std::string& clipAttr, const std::string& areaAttr) {
-    return "<ofd:ImageObject ID=\"1\" Boundary=\"0 0 40 40\" CTM=\"40 0 0 40 0 0\" "
-           "ResourceID=\"30\"><ofd:Clips><ofd:Clip" + clipAttr + "><ofd:Area" + areaAttr +
-           "><ofd:Path><ofd:AbbreviatedData>M 0 0 L 0.5 0 L 0.5 1 L 0 1 C"
+  // its own unit square: with TransFlag the area goes through the CTM too;
+  // without, it is half a millimetre wide in the origin's space. The flag
+  // written nearest the area holds (Area, then Clip, then Clips).
+  auto picture = [](const char* clips, const char* clip, const char* area) {
+    return std::string("<ofd:ImageObject ID=\"1\" Boundary=\"0 0 40 40\" CTM=\"40 0 0 40 0 0\" "
+                       "ResourceID=\"30\"><ofd:Clips") + clips + "><ofd:Clip" + clip +
+           "><ofd:Area" + area +
+           "><ofd:Path Boundary=\"0 0 1 1\"><ofd:AbbreviatedData>M 0 0 L 0.5 0 L 0.5 1 L 0 1 C"
            "</ofd:AbbreviatedData></ofd:Path></ofd:Area></ofd:Clip></ofd:Clips></ofd:ImageObject>";
   };
-  const InkCase cases[] = {
-      {"on the area", picture("", " TransFlag=\"true\""), {10, 10, 190, 390}, {210, 0, 400, 400}},
-      {"on the clip", picture(" TransFlag=\"true\"", ""), {10, 10, 190, 390}, {210, 0, 400, 400}},
-      // Without it the area is in millimetres: half a millimetre wide.
-      {"absent", picture("", ""), {0, 0, 5, 10}, {10, 0, 400, 400}},
-      {"false", picture("", " TransFlag=\"false\""), {0, 0, 5, 10}, {10, 0, 400, 400}},
+  const char* const kAbsent = "";
+  const char* const kTrue = " TransFlag=\"true\"";
+  const char* const kFalse = " TransFlag=\"false\"";
+  const struct {
+    const char* clips;
+    const char* clip;
+    const char* area;
+    bool own;  // the clip lies in the object's own space
+  } cases[] = {
+      {kAbsent, kAbsent, kAbsent, false}, {kTrue, kAbsent, kAbsent, true},
+      {kFalse, kAbsent, kAbsent, false},  {kAbsent, kTrue, kAbsent, true},
+      {kAbsent, kFalse, kAbsent, false},  {kAbsent, kAbsent, kTrue, true},
+      {kAbsent, kAbsent, kFalse, false},  {kTrue, kFalse, kAbsent, false},
+      {kFalse, kTrue, kAbsent, true},     {kTrue, kAbsent, kFalse, false},
+      {kFalse, kAbsent, kTrue, true},     {kTrue, kTrue, kFalse, false},
+      {kFalse, kFalse, kTrue, true},      {kTrue, kFalse, kTrue, true},
+      {kFalse, kTrue, kFalse, false},     {kTrue, kTrue, kTrue, true},
   };
-  for (const InkCase& c : cases) ExpectInk(c, kRedPicture, RedPictureFile());
+  for (const auto& c : cases) {
+    const std::string what = std::string("Clips") + c.clips + " Clip" + c.clip + " Area" + c.area;
+    const InkCase ink = c.own ? InkCase{what.c_str(), picture(c.clips, c.clip, c.area),
+                                        {10, 10, 190, 390}, {210, 0, 400, 400}}
+                              : InkCase{what.c_str(), picture(c.clips, c.clip, c.area),
+                                        {0, 0, 5, 10}, {10, 0, 400, 400}};
+    ExpectInk(ink, kRedPicture, RedPictureFile());
+  }
+}
+
+// A certificate's background: the unit square of the picture's own space,
+// drawn bottom-up, with TransFlag on Clips; the whole picture shows.
+TEST_F(CofdProgressiveRender, ClipsTransFlagKeepsTheWholePicture) {
+  ExpectInk({"background picture",
+             "<ofd:ImageObject ID=\"1\" CTM=\"30 0 0 20 0 0\" Boundary=\"5 10 30 20\" "
+             "ResourceID=\"30\"><ofd:Clips TransFlag=\"true\"><ofd:Clip><ofd:Area>"
+             "<ofd:Path Boundary=\"0 0 1 1\"><ofd:AbbreviatedData>M 0 1 L 1 1 L 1 0 L 0 0 C"
+             "</ofd:AbbreviatedData></ofd:Path></ofd:Area></ofd:Clip></ofd:Clips></ofd:ImageObject>",
+             {52, 102, 348, 298},
+             {0, 0, 400, 95}},
+            kRedPicture, RedPictureFile());
 }
 
 TEST_F(CofdProgressiveRender, VerticalTextStaysInItsColumn) {

@@ -114,7 +114,8 @@ TEST_F(OfdPageAnnotation, AppearancePlacedByItsBoundaryAndCtm) {
   } cases[] = {
       {"boundary", " Boundary=\"20 10 20 20\"", 20, 10},
       {"boundary and CTM", " Boundary=\"5 5 30 30\" CTM=\"1 0 0 1 10 15\"", 15, 20},
-      {"negative extent", " Boundary=\"30 40 -20 -20\"", 10, 20},
+      // The origin stays where written; the area spans back from it.
+      {"negative extent", " Boundary=\"30 40 -20 -20\"", 30, 40},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
