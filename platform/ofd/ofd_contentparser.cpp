@@ -25,7 +25,8 @@ std::unique_ptr<OFD_GraphicUnit> ParsePath(const OFD_ParseContext& context,
   OFD_ParsePathData(OFD_Text(OFD_Child(node, "AbbreviatedData")).c_str(), unit->path);
   if (unit->path.IsEmpty()) return nullptr;
   OFD_DrawState state = OFD_UnitState(*context.resources, node, inherited);
-  unit->fill = OFD_ParseBool(OFD_Attr(node, "Fill"), false);
+  // A path's fill colour defaults to transparent: nothing to fill.
+  unit->fill = OFD_ParseBool(OFD_Attr(node, "Fill"), false) && state.fillGiven;
   unit->stroke = OFD_ParseBool(OFD_Attr(node, "Stroke"), true);
   const char* rule = OFD_Attr(node, "Rule");
   if (!std::strcmp(rule, "Even-Odd") || !std::strcmp(rule, "EvenOdd")) {

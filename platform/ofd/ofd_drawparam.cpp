@@ -49,6 +49,7 @@ void OFD_ApplyDrawAttributes(const OFD_ResourceSet& resources, const pugi::xml_n
   else if (!std::strcmp(cap, "Square")) state.stroke.cap = CA_CAP_SQUARE;
   pugi::xml_node fill = OFD_Child(node, "FillColor");
   if (OFD_ParseColor(fill, resources, state.fillColor)) {
+    state.fillGiven = true;
     state.fillShading = OFD_ParseShading(fill, resources);
   }
   OFD_ParseColor(OFD_Child(node, "StrokeColor"), resources, state.strokeColor);

@@ -14,6 +14,9 @@ class OFD_ResourceSet;
 struct OFD_DrawState {
   CA_StrokeStyle stroke;
   uint32_t fillColor = 0xFF000000u;
+  // Whether a FillColor was given anywhere up the chain. Without one a path
+  // fills transparent (it is only stroked) and text fills black.
+  bool fillGiven = false;
   uint32_t strokeColor = 0xFF000000u;
   OFD_Shading fillShading;  // kNone: the flat fill colour
 
