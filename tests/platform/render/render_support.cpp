@@ -10,6 +10,11 @@ namespace rendertest {
 
 ofdtest::Entries PagePackage(const std::string& objects, float w, float h,
                              const std::string& res) {
+  return LayersPackage("<ofd:Layer ID=\"50\">" + objects + "</ofd:Layer>", w, h, res);
+}
+
+ofdtest::Entries LayersPackage(const std::string& layers, float w, float h,
+                               const std::string& res) {
   std::string box = "0 0 " + std::to_string(w) + " " + std::to_string(h);
   return {{"OFD.xml", ofdtest::OfdXml()},
           {"Doc_0/Document.xml",
@@ -19,8 +24,10 @@ ofdtest::Entries PagePackage(const std::string& objects, float w, float h,
            "<ofd:Res xmlns:ofd=\"http://www.ofdspec.org/2016\" BaseLoc=\"Res\">" + res +
                "</ofd:Res>"},
           {"Doc_0/Pages/Page_0/Content.xml",
-           ofdtest::PageXml(objects, "<ofd:Area><ofd:PhysicalBox>" + box +
-                                         "</ofd:PhysicalBox></ofd:Area>")}};
+           "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+           "<ofd:Page xmlns:ofd=\"http://www.ofdspec.org/2016\"><ofd:Area><ofd:PhysicalBox>" +
+               box + "</ofd:PhysicalBox></ofd:Area><ofd:Content>" + layers +
+               "</ofd:Content></ofd:Page>"}};
 }
 
 std::unique_ptr<CCA_Dib> RenderPage(COFD_Page* page, float scale, const Options& options,

@@ -16,6 +16,10 @@ namespace rendertest {
 ofdtest::Entries PagePackage(const std::string& objects, float w = 40, float h = 40,
                              const std::string& res = "");
 
+// The same with the page's whole <ofd:Content> body given: its layers.
+ofdtest::Entries LayersPackage(const std::string& layers, float w = 40, float h = 40,
+                               const std::string& res = "");
+
 struct Options {
   int slice = OFD_RENDER_SLICE_UNITS;
   COFD_SealImageParser parser = nullptr;
