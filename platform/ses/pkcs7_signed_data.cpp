@@ -57,6 +57,22 @@ bool ReadAttributes(const DerElement& set, Pkcs7SignerInfo& signer, std::string&
   return true;
 }
 
+void FindTimestampToken(const DerElement& set, Pkcs7SignerInfo& signer) {
+  DerReader items = DerReader::Children(set);
+  DerElement item;
+  while (items.Next(item)) {
+    DerReader fields = DerReader::Children(item);
+    DerElement type, values, value;
+    std::string dotted;
+    if (fields.NextIs(der_tag::kOid, type) && DerToOid(type, dotted) &&
+        dotted == oid::kTimestampToken && fields.NextIs(der_tag::kSet, values)) {
+      DerReader valueReader = DerReader::Children(values);
+      if (valueReader.NextIs(der_tag::kSequence, value)) signer.timestampToken = value;
+      return;
+    }
+  }
+}
+
 bool ReadSignerInfo(const DerElement& element, Pkcs7SignerInfo& signer, std::string& reason) {
   SesFields fields(element, "signerInfo");
   signer.element = element;
@@ -77,6 +93,7 @@ bool ReadSignerInfo(const DerElement& element, Pkcs7SignerInfo& signer, std::str
     return false;
   }
   SesFields sidFields(sid, "issuerAndSerialNumber");
+  if (unsignedAttrs.present() && unsignedAttrs.constructed) FindTimestampToken(unsignedAttrs, signer);
   sidFields.Element(der_tag::kSequence, "issuer", signer.issuer);
   sidFields.Element(der_tag::kInteger, "serialNumber", signer.serialNumber);
   if (!sidFields.End()) {

@@ -14,6 +14,8 @@
 #include "sign/sign_references.h"
 #include "sign/sign_signedvalue.h"
 #include "sign/sign_time.h"
+#include "sign/sign_trust.h"
+#include "sign/sign_truststore_impl.h"
 #include "sign/sign_xml.h"
 
 namespace {
@@ -74,8 +76,9 @@ void Decide(const SIGN_SignedValueOutcome& outcome, OFD_SignatureReport& report)
 
 class SignatureChecker {
  public:
-  SignatureChecker(const COFD_Package::Impl& package, const std::string& docFolder)
-      : package_(package), docFolder_(docFolder) {}
+  SignatureChecker(const COFD_Package::Impl& package, const std::string& docFolder,
+                   const OFD_TrustStore::Impl* trust)
+      : package_(package), docFolder_(docFolder), trust_(trust) {}
 
   OFD_SignatureReport Check(const pugi::xml_node& entry, const std::string& listFolder) const {
     OFD_SignatureReport report;
@@ -131,6 +134,8 @@ class SignatureChecker {
     if (hasSealFile) own.insert(SIGN_StoredPart(package_, sealPart));
     if (!value.empty()) own.insert(SIGN_StoredPart(package_, valuePart));
     report.signatureParts.assign(own.begin(), own.end());
+    SIGN_CheckTrust(trust_, outcome.trust, report.signedAt,
+                    outcome.signedAtKnown ? "signed value" : "Signature.xml", report.trust);
     std::string unsupported;
     SIGN_CheckReferences(package_, info, OFD_FolderOf(part), outcome.signer.get(), report.references,
                          unsupported);
@@ -145,6 +150,7 @@ class SignatureChecker {
  private:
   const COFD_Package::Impl& package_;
   const std::string& docFolder_;
+  const OFD_TrustStore::Impl* trust_;
 };
 
 }  // namespace
@@ -157,6 +163,15 @@ const char* OFD_SignatureStateName(OFD_SignatureState state) {
     case OFD_SignatureState::kUnverifiable: break;
   }
   return "unverifiable";
+}
+
+const char* OFD_TrustStateName(OFD_TrustState state) {
+  switch (state) {
+    case OFD_TrustState::kTrusted: return "trusted";
+    case OFD_TrustState::kUntrusted: return "untrusted";
+    case OFD_TrustState::kUnknown: break;
+  }
+  return "unknown";
 }
 
 std::string OFD_GetSealSignedValue(const COFD_AnnotationSeal* seal) {
@@ -217,6 +232,11 @@ bool OFD_GetUncoveredParts(const COFD_Document* document,
 }
 
 bool OFD_VerifySignatures(const COFD_Document* document, std::vector<OFD_SignatureReport>& reports) {
+  return OFD_VerifySignatures(document, reports, nullptr);
+}
+
+bool OFD_VerifySignatures(const COFD_Document* document, std::vector<OFD_SignatureReport>& reports,
+                          const OFD_TrustStore* trust) {
   const COFD_Document::Impl* doc = document ? CA_ImplAccess::Of(document) : nullptr;
   const COFD_Package::Impl::DocEntry* entry = doc && doc->pkg ? EntryOf(*doc) : nullptr;
   if (!entry) return false;
@@ -226,7 +246,7 @@ bool OFD_VerifySignatures(const COFD_Document* document, std::vector<OFD_Signatu
   if (SignatureList(*doc, *entry, listPart)) {
     std::unique_ptr<OFD_XmlPart> list = package.LoadXml(listPart);
     if (list) {
-      const SignatureChecker checker(package, doc->folder);
+      const SignatureChecker checker(package, doc->folder, CA_ImplAccess::Of(trust));
       const std::string listFolder = OFD_FolderOf(listPart);
       for (pugi::xml_node sig = list->Root().first_child(); sig; sig = sig.next_sibling()) {
         if (SIGN_IsTag(sig, "Signature")) found.push_back(checker.Check(sig, listFolder));

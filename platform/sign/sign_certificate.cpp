@@ -16,7 +16,9 @@ namespace {
 
 constexpr std::size_t kCoordinate = 32;
 
-std::string NameText(const X509_NAME* name) {
+}  // namespace
+
+std::string SIGN_NameText(const X509_NAME* name) {
   SIGN_Owned<BIO> bio(BIO_new(BIO_s_mem()));
   if (!bio || !name) return std::string();
   if (X509_NAME_print_ex(bio.get(), name, 0, XN_FLAG_RFC2253 & ~ASN1_STRFLGS_ESC_MSB) < 0) {
@@ -27,18 +29,23 @@ std::string NameText(const X509_NAME* name) {
   return size > 0 ? std::string(data, static_cast<std::size_t>(size)) : std::string();
 }
 
+namespace {
+
 bool TimeOf(const ASN1_TIME* time, std::tm& tm) {
   std::memset(&tm, 0, sizeof tm);
   return time && ASN1_TIME_to_tm(time, &tm) == 1;
 }
 
-std::string IsoText(const ASN1_TIME* time) {
-  std::tm tm;
-  if (!TimeOf(time, tm)) return std::string();
+std::string IsoOf(const std::tm& tm) {
   char text[80];
   std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", tm.tm_year + 1900,
                 tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
   return text;
+}
+
+std::string IsoText(const ASN1_TIME* time) {
+  std::tm tm;
+  return TimeOf(time, tm) ? IsoOf(tm) : std::string();
 }
 
 bool Seconds(const ASN1_TIME* time, std::int64_t& seconds) {
@@ -96,6 +103,17 @@ bool CanonicalSignature(ses::Bytes signature, std::vector<unsigned char>& der) {
 
 }  // namespace
 
+std::string SIGN_TimeText(const ASN1_TIME* time) { return IsoText(time); }
+
+bool SIGN_TimeSeconds(const ASN1_TIME* time, std::int64_t& seconds) { return Seconds(time, seconds); }
+
+std::string SIGN_SecondsText(std::int64_t seconds) {
+  const std::time_t t = static_cast<std::time_t>(seconds);
+  std::tm tm;
+  if (!gmtime_r(&t, &tm)) return std::string();
+  return IsoOf(tm);
+}
+
 std::unique_ptr<SIGN_Certificate> SIGN_Certificate::Parse(ses::Bytes der) {
   if (der.empty() || der.size > static_cast<std::size_t>(1 << 20)) return nullptr;
   const unsigned char* at = der.data;
@@ -108,9 +126,9 @@ std::unique_ptr<SIGN_Certificate> SIGN_Certificate::Parse(ses::Bytes der) {
   return std::unique_ptr<SIGN_Certificate>(new SIGN_Certificate(cert));
 }
 
-std::string SIGN_Certificate::Subject() const { return NameText(X509_get_subject_name(cert_.get())); }
+std::string SIGN_Certificate::Subject() const { return SIGN_NameText(X509_get_subject_name(cert_.get())); }
 
-std::string SIGN_Certificate::Issuer() const { return NameText(X509_get_issuer_name(cert_.get())); }
+std::string SIGN_Certificate::Issuer() const { return SIGN_NameText(X509_get_issuer_name(cert_.get())); }
 
 std::string SIGN_Certificate::Serial() const {
   SIGN_Owned<BIGNUM> serial(ASN1_INTEGER_to_BN(X509_get0_serialNumber(cert_.get()), nullptr));
@@ -178,9 +196,14 @@ bool SIGN_Certificate::Sm2Z(std::vector<unsigned char>& z) const {
 
 bool SIGN_Certificate::VerifySm2(const unsigned char* data, std::size_t size,
                                  ses::Bytes signature) const {
-  EVP_PKEY* key = X509_get0_pubkey(cert_.get());
+  return HasSm2Key() &&
+         SIGN_VerifySm2Key(X509_get0_pubkey(cert_.get()), data, size, signature, kSignSm2Id);
+}
+
+bool SIGN_VerifySm2Key(EVP_PKEY* key, const unsigned char* data, std::size_t size,
+                       ses::Bytes signature, const char* id) {
   std::vector<unsigned char> der;
-  if (!key || !HasSm2Key() || !CanonicalSignature(signature, der)) return false;
+  if (!key || !CanonicalSignature(signature, der)) return false;
   SIGN_Owned<EVP_MD_CTX> ctx(EVP_MD_CTX_new());
   if (!ctx) return false;
   EVP_PKEY_CTX* keyCtx = nullptr;  // owned by ctx
@@ -188,7 +211,7 @@ bool SIGN_Certificate::VerifySm2(const unsigned char* data, std::size_t size,
   // without it the ID is empty and every real signature fails.
   if (EVP_DigestVerifyInit_ex(ctx.get(), &keyCtx, "SM3", nullptr, nullptr, key, nullptr) != 1 ||
       !keyCtx ||
-      EVP_PKEY_CTX_set1_id(keyCtx, kSignSm2Id, static_cast<int>(sizeof kSignSm2Id - 1)) != 1) {
+      (id && EVP_PKEY_CTX_set1_id(keyCtx, id, static_cast<int>(std::strlen(id))) != 1)) {
     return false;
   }
   return EVP_DigestVerify(ctx.get(), der.data(), der.size(), data, size) == 1;

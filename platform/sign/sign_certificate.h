@@ -46,7 +46,19 @@ class SIGN_Certificate {
   SIGN_Owned<X509> cert_;
 };
 
+// RFC 2253 text of a name, UTF-8 kept; "" when unreadable.
+std::string SIGN_NameText(const X509_NAME* name);
+// "2025-01-01T00:00:00Z" ("" when unreadable), and seconds since 1970.
+std::string SIGN_TimeText(const ASN1_TIME* time);
+bool SIGN_TimeSeconds(const ASN1_TIME* time, std::int64_t& seconds);
+std::string SIGN_SecondsText(std::int64_t seconds);
+
 // The SM2 user ID of every signature met in OFD documents.
 extern const char kSignSm2Id[];
+
+// SM2 with SM3 over `data` with `key` and the user ID `id` (null: none, as
+// some certificate authorities sign). `signature` as for VerifySm2.
+bool SIGN_VerifySm2Key(EVP_PKEY* key, const unsigned char* data, std::size_t size,
+                       ses::Bytes signature, const char* id);
 
 #endif  // VARNEL_PLATFORM_SIGN_SIGN_CERTIFICATE_H_

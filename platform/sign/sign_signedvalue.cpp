@@ -91,9 +91,43 @@ bool SignerListed(const ses::SesProperty& property, ses::Bytes signer) {
   return property.certificates.empty() && !anyKnown;
 }
 
+std::vector<std::vector<unsigned char>> Copies(const std::vector<ses::Bytes>& blocks) {
+  std::vector<std::vector<unsigned char>> out;
+  for (const ses::Bytes& block : blocks) out.push_back(block.ToVector());
+  return out;
+}
+
+// The token inside the 2020 layout's [0] timeStamp: a BIT STRING or OCTET
+// STRING around it, or the token itself.
+std::vector<unsigned char> TimestampToken(const ses::DerElement& field) {
+  if (!field.present() || !field.constructed) return {};
+  ses::DerReader reader = ses::DerReader::Children(field);
+  ses::DerElement inner;
+  ses::Bytes bytes;
+  if (!reader.Next(inner)) return {};
+  if (inner.Is(ses::der_tag::kBitString) && ses::DerToBitString(inner, bytes)) return bytes.ToVector();
+  if (inner.Is(ses::der_tag::kOctetString) && ses::DerToOctets(inner, bytes)) return bytes.ToVector();
+  if (inner.Is(ses::der_tag::kSequence)) return inner.whole.ToVector();
+  return {};
+}
+
+void CollectSesTrust(const ses::SesSignature& sig, SIGN_TrustInputs& trust) {
+  const ses::SesSeal& seal = sig.seal;
+  trust.signer = sig.signerCertificate.ToVector();
+  trust.hasSeal = true;
+  trust.maker = seal.makerCertificate.ToVector();
+  trust.sealCertificates = Copies(seal.property.certificates);
+  trust.sealValidStart = seal.property.validStartText;
+  trust.sealValidEnd = seal.property.validEndText;
+  trust.sealTimesUtc = seal.property.validEnd.Is(ses::der_tag::kUtcTime);
+  trust.timestamp = TimestampToken(sig.timestamp);
+  trust.stamped = {sig.signature.ToVector(), sig.signatureElement.whole.ToVector()};
+}
+
 void CheckSes(const ses::SesSignature& sig, const std::vector<unsigned char>& signatureXml,
               const std::vector<unsigned char>* sealFile, OFD_SignatureReport& report,
               SIGN_SignedValueOutcome& outcome) {
+  CollectSesTrust(sig, outcome.trust);
   report.format = sig.layout == ses::SesLayout::k2014 ? "SES-2014" : "SES-2020";
   report.dataHash = Compare(sig.dataHash, SIGN_Sm3(signatureXml.data(), signatureXml.size()));
   SetSignedAt(sig.timeInfo, sig.timeInfoElement.Is(ses::der_tag::kUtcTime), report, outcome);
@@ -152,7 +186,11 @@ void CheckPkcs7(const ses::Pkcs7SignedData& data, const std::vector<unsigned cha
   }
   if (!data.certificates.empty()) {
     outcome.signer = SIGN_Certificate::Parse(data.certificates.front());
+    outcome.trust.signer = data.certificates.front().ToVector();
+    outcome.trust.valueCertificates = Copies(data.certificates);
   }
+  outcome.trust.timestamp = signer.timestampToken.whole.ToVector();
+  outcome.trust.stamped = {signer.signature.ToVector()};
   if (!outcome.signer) {
     Unverifiable(outcome, "no certificate: the signedData carries no readable certificate");
     return;

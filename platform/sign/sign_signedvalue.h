@@ -7,6 +7,7 @@
 
 #include "platform/ofd_verifysignatures.h"
 #include "ses/der.h"
+#include "sign/sign_trust.h"
 
 class SIGN_Certificate;
 
@@ -17,6 +18,7 @@ struct SIGN_SignedValueOutcome {
   bool sealFileDiffers = false;              // the package's seal file is not the signed one
   bool signerNotListed = false;              // the seal lists certificates, not the signer's
   bool signedAtKnown = false;
+  SIGN_TrustInputs trust;                    // what the trust check needs of the value
 };
 
 // Checks the signed value `value` of a signature whose Signature.xml holds

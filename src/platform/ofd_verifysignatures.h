@@ -3,12 +3,14 @@
 
 // Verification of a loaded document's signatures, for viewers and hosts.
 //
-// This is integrity, not identity: it tells whether each signature's
+// Two answers per signature, kept apart. `state` is integrity: whether the
 // signed parts are still the ones that were signed and whether the
 // signatures over them verify with the certificates stored beside them.
-// No certificate is checked against a trust anchor, a revocation list or a
-// time stamp authority; the signer's names are reported as the
-// certificates state them.
+// `trust` is identity: whether the signer's and the seal maker's
+// certificates lead to an anchor the host gave (OFD_TrustStore), were valid
+// and not revoked when the document was signed, and may sign. Names are
+// reported as the certificates state them; only `trust` says whether they
+// can be believed.
 
 #include <cstddef>
 #include <string>
@@ -18,6 +20,7 @@
 
 class COFD_AnnotationSeal;
 class COFD_Document;
+class OFD_TrustStore;
 
 enum class OFD_SignatureState {
   kValid,         // every check passed
@@ -56,6 +59,53 @@ struct OFD_SealFacts {
   OFD_Check makerSignature = OFD_Check::kAbsent;
 };
 
+enum class OFD_TrustState {
+  kUnknown,    // no trust anchors were given (or no certificate to check)
+  kTrusted,    // every certificate check passed up to a given anchor
+  kUntrusted,  // a check failed; `reason` says which
+};
+
+// "unknown", "trusted", "untrusted".
+CA_EXPORT const char* OFD_TrustStateName(OFD_TrustState state);
+
+// An RFC 3161 timestamp token carried by the signature.
+struct OFD_TimestampFacts {
+  bool present = false;
+  // Passed: the token's signature, its message imprint over this
+  // signature's value, the TSA certificate's timestamping purpose and its
+  // chain up to a given anchor all hold.
+  OFD_Check check = OFD_Check::kAbsent;
+  std::string time;    // the token's genTime, "2026-03-15T08:30:00Z"; "" when unreadable
+  std::string tsa;     // subject of the TSA's certificate
+  std::string reason;  // why the check did not pass; "" when it did
+};
+
+struct OFD_TrustFacts {
+  OFD_TrustState state = OFD_TrustState::kUnknown;
+  // "" when trusted; otherwise "<problem>: <details>", problems joined by
+  // "; ", the first the weightiest. Problems: "no trust anchors given",
+  // "no certificate", "unknown issuer", "bad certificate signature",
+  // "expired at signing time", "not yet valid at signing time", "revoked",
+  // "wrong key usage", "seal expired", "seal not yet valid", "bad timestamp",
+  // "bad certificate".
+  std::string reason;
+  std::vector<std::string> problems;  // the problem names of `reason`, in order
+  // Subjects from the signer's certificate up to the anchor (as far as it
+  // was built when it reaches none), and the same for the seal maker's.
+  std::vector<std::string> chain;
+  std::vector<std::string> makerChain;
+  // The time certificates were checked at: a checked timestamp's, else the
+  // signed value's own claim ("signed value"), else Signature.xml's, else
+  // the time of checking ("now").
+  std::string signingTime;
+  std::string signingTimeSource;  // "timestamp", "signed value", "Signature.xml", "now"
+  // Every certificate of both chains valid at the time of checking too
+  // (absent when no chain was checked).
+  OFD_Check validNow = OFD_Check::kAbsent;
+  OFD_TimestampFacts timestamp;
+  std::vector<std::string> warnings;
+};
+
 struct OFD_ReferenceFacts {
   int total = 0;
   int matching = 0;
@@ -85,6 +135,7 @@ struct OFD_SignatureReport {
   // The signature's own parts that its signed value protects (Signature.xml,
   // the signed value, the seal file), from the root, as stored.
   std::vector<std::string> signatureParts;
+  OFD_TrustFacts trust;  // who signed, apart from `state`
 };
 
 // Verifies every signature listed in `document`'s Signatures.xml, in the
@@ -95,6 +146,14 @@ struct OFD_SignatureReport {
 // same loaded document at once.
 CA_EXPORT bool OFD_VerifySignatures(const COFD_Document* document,
                                     std::vector<OFD_SignatureReport>& reports);
+
+// The same, with every report's `trust` checked against `trust` (null or a
+// store without anchors: `unknown` for all, except a self-signed
+// certificate whose own signature fails, which is `untrusted` either way).
+// Integrity states are the same as without a store.
+CA_EXPORT bool OFD_VerifySignatures(const COFD_Document* document,
+                                    std::vector<OFD_SignatureReport>& reports,
+                                    const OFD_TrustStore* trust);
 
 // The parts of `document`'s package that no valid signature among `reports`
 // (OFD_VerifySignatures of that document) covers, from the root, sorted. A

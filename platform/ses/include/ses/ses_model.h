@@ -162,6 +162,10 @@ struct Pkcs7SignerInfo {
   DerElement signatureAlgorithmElement;
   std::string signatureAlgorithm;  // dotted
   Bytes signature;                 // encryptedDigest OCTET STRING content
+  // The value of an unsigned timeStampToken attribute (a ContentInfo), when
+  // there is one. Unsigned attributes are not signed, so one that cannot be
+  // read is passed over rather than held against the signature.
+  DerElement timestampToken;
 };
 
 // ContentInfo {contentType, [0] EXPLICIT SignedData}.
@@ -189,6 +193,7 @@ constexpr const char kPkcs7SignedData[] = "1.2.840.113549.1.7.2";
 constexpr const char kMessageDigest[] = "1.2.840.113549.1.9.4";
 constexpr const char kSigningTime[] = "1.2.840.113549.1.9.5";
 constexpr const char kContentType[] = "1.2.840.113549.1.9.3";
+constexpr const char kTimestampToken[] = "1.2.840.113549.1.9.16.2.14";
 }  // namespace oid
 
 enum class SesKind {
