@@ -1,15 +1,19 @@
 // Rendering OFD pages: a 40 mm seal at 300 dpi, an A4 page and an annotated
 // page at 150 dpi; a photographic sample page at 96 and 150 dpi; writing
 // pages as PNG (a text page, a sealed invoice, the photographic page) against
-// libpng's default settings, with the size of each; and `varnel page` as a
-// whole process.
+// the earlier libpng writer and libpng's default settings, with the size of
+// each; and `varnel page` as a whole process. Run with
+// --benchmark_enable_random_interleaving=true --benchmark_repetitions=N on a
+// shared machine.
 #include <benchmark/benchmark.h>
 #include <png.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <csetjmp>
+#include <ctime>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -74,12 +78,12 @@ class LoadedPage {
 
 using DibPtr = std::unique_ptr<CCA_Dib>;
 
-DibPtr Render(const LoadedPage& loaded, int dpi) {
+DibPtr Render(const LoadedPage& loaded, int dpi, uint32_t background = 0xFFFFFF) {
   const int width = static_cast<int>(static_cast<float>(dpi) * loaded.page()->GetWidth() / 25.4);
   const int height =
       static_cast<int>(static_cast<float>(dpi) * loaded.page()->GetHeight() / 25.4);
   std::unique_ptr<ICA_Device> device(
-      CA_CreateRasterDevice(width, height, CA_DIB_ARGB32, 0xFFFFFF, nullptr));
+      CA_CreateRasterDevice(width, height, CA_DIB_ARGB32, background, nullptr));
   if (!device) return nullptr;
   CCA_Matrix matrix = loaded.page()->GetDisplayMatrix(0, 0, width, height, 0);
   COFD_RenderContext context(0);
@@ -139,14 +143,29 @@ const PageCase kPages[] = {
     {"photo", kPhotoPage},
 };
 
-// libpng with its default filters and level, RGBA rows: the reference.
+// libpng with its default filters and level, RGBA rows: the size
+// reference.
 void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
   auto* out = static_cast<std::vector<unsigned char>*>(png_get_io_ptr(png));
   out->insert(out->end(), data, data + length);
 }
 void NoFlush(png_structp) {}
 
-std::size_t LibpngDefaultSize(const CCA_Dib& page) {
+bool IsOpaque(const CCA_Dib& page) {
+  for (int y = 0; y < page.GetHeight(); ++y) {
+    const unsigned char* row = page.GetScanline(y);
+    for (int x = 0; x < page.GetWidth(); ++x) {
+      if (row[x * 4 + 3] != 0xFF) return false;
+    }
+  }
+  return true;
+}
+
+// The earlier writer, kept to measure against: libpng with the Paeth filter
+// on every row and zlib's run-length strategy at level 1, RGB rows when
+// every pixel is opaque.
+std::size_t LibpngSize(const CCA_Dib& page, bool earlierWriter) {
+  const bool rgb = earlierWriter && IsOpaque(page);
   std::vector<unsigned char> out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -156,10 +175,16 @@ std::size_t LibpngDefaultSize(const CCA_Dib& page) {
   }
   png_set_write_fn(png, &out, AppendBytes, NoFlush);
   png_set_IHDR(png, info, png_uint_32(page.GetWidth()), png_uint_32(page.GetHeight()), 8,
-               PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
+               rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (earlierWriter) {
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_PAETH);
+    png_set_compression_strategy(png, Z_RLE);
+    png_set_compression_level(png, 1);
+  }
   png_write_info(png, info);
   png_set_bgr(png);
+  if (rgb) png_set_filler(png, 0, PNG_FILLER_AFTER);
   for (int y = 0; y < page.GetHeight(); ++y) {
     png_write_row(png, const_cast<png_bytep>(page.GetScanline(y)));
   }
@@ -168,37 +193,57 @@ std::size_t LibpngDefaultSize(const CCA_Dib& page) {
   return out.size();
 }
 
-// Each page at 150 dpi, rendered once; the encoding is what is measured.
-// kLibpngDefault: the reference encoder instead of ours.
-template <bool kLibpngDefault>
+double ProcessCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+enum Writer { kOurs = 0, kEarlier = 1, kLibpngDefault = 2 };
+
+// Each page at 150 dpi on opaque white as `varnel page` draws it, rendered
+// once; the encoding is what is measured:
+// ours on 1..8 threads, the earlier libpng writer, libpng's defaults.
+// process_cpu_ms counts the helper threads too; x_earlier_size is the size
+// against the earlier writer's.
 void BM_EncodePage(benchmark::State& state) {
   const PageCase& page = kPages[state.range(0)];
-  state.SetLabel(page.name);
+  const Writer writer = Writer(state.range(1));
+  const int threads = int(state.range(2));
+  state.SetLabel(std::string(page.name) +
+                 (writer == kOurs ? "" : writer == kEarlier ? " earlier" : " libpng default"));
   LoadedPage loaded(page.path);
-  DibPtr bitmap = loaded.page() ? Render(loaded, 150) : nullptr;
+  DibPtr bitmap = loaded.page() ? Render(loaded, 150, 0xFFFFFFFF) : nullptr;
   if (!bitmap) {
     state.SkipWithError("page did not load");
     return;
   }
+  CA_PngEncodeOptions options;
+  options.threads = threads;
   std::size_t bytes = 0;
+  const double cpuBefore = ProcessCpuSeconds();
   for (auto _ : state) {
-    if (kLibpngDefault) {
-      bytes = LibpngDefaultSize(*bitmap);
+    if (writer != kOurs) {
+      bytes = LibpngSize(*bitmap, writer == kEarlier);
     } else {
       CCA_BinaryBuf out;
-      CA_EncodePng(bitmap.get(), out);
+      CA_EncodePngWith(bitmap.get(), out, options);
       bytes = out.GetSize();
     }
     benchmark::DoNotOptimize(bytes);
   }
+  state.counters["process_cpu_ms"] =
+      (ProcessCpuSeconds() - cpuBefore) * 1e3 / double(state.iterations());
   state.counters["bytes"] = double(bytes);
-  if (!kLibpngDefault) {
-    const std::size_t reference = LibpngDefaultSize(*bitmap);
-    state.counters["x_libpng_size"] = reference ? double(bytes) / double(reference) : 0;
-  }
+  const std::size_t earlier = LibpngSize(*bitmap, true);
+  state.counters["x_earlier_size"] = earlier ? double(bytes) / double(earlier) : 0;
 }
-BENCHMARK_TEMPLATE(BM_EncodePage, false)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_EncodePage, true)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodePage)
+    ->ArgNames({"page", "writer", "threads"})
+    ->ArgsProduct({{0, 1, 2}, {kOurs}, {1, 2, 4, 8}})
+    ->ArgsProduct({{0, 1, 2}, {kEarlier, kLibpngDefault}, {1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The in-process floor of `varnel page` on the sealed invoice: render and
 // encode (the seals are drawn by the library, not here).

@@ -8,7 +8,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libfreetype-dev libfontconfig-dev libcairo2-dev
   libpng-dev libjpeg62-turbo-dev libgif-dev libtiff-dev libjbig2dec0-dev
-  libzip-dev zlib1g-dev libpugixml-dev libssl-dev
+  libzip-dev zlib1g-dev libdeflate-dev libpugixml-dev libssl-dev
+  # Every PNG the tests write is checked with it too.
+  pngcheck
   # Only for the blur benchmark's comparison; the build does without it.
   libvips-dev
   python3 python3-fonttools

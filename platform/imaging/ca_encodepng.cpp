@@ -1,123 +1,259 @@
-#include <zlib.h>
-
-#include <csetjmp>
+#include <algorithm>
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <memory>
+#include <new>
+#include <thread>
 #include <vector>
 
-#include "ca_png.h"
+#include "deflate_runs.h"
 #include "dib_pixels.h"
 #include "platform/cca_binarybuf.h"
+#include "platform/cca_dib.h"
+#include "png_checksums.h"
+#include "png_rows.h"
 
 namespace {
 
-void WriteToBuffer(png_structp png, png_bytep data, png_size_t length) {
-  CCA_BinaryBuf* out = static_cast<CCA_BinaryBuf*>(png_get_io_ptr(png));
-  if (!out->AppendBuf(data, length)) png_error(png, "out of memory");
-}
+using png_rows::Layout;
 
-void Flush(png_structp) {}
-
-struct PngWriteState {
-  ca_png::WriteHandle handle;
-  CCA_BinaryBuf bytes;
-  std::vector<png_color> palette;
-  std::vector<png_byte> alpha;
-};
+// Rows per piece when the caller leaves it open: a quarter of a megabyte of
+// filtered bytes stays in the core's cache between filtering and
+// compressing, and an A4 page at 150 dpi gives two dozen pieces to share.
+constexpr std::size_t kStripBytes = 256 * 1024;
 
 // Every alpha byte of the 32-bit rows is 0xFF.
 bool IsOpaque(const CCA_Dib& bitmap) {
-  const std::size_t width = std::size_t(bitmap.GetWidth());
+  const std::size_t words = std::size_t(bitmap.GetWidth());
   for (int y = 0; y < bitmap.GetHeight(); ++y) {
     const unsigned char* row = bitmap.GetScanline(y);
-    unsigned char all = 0xFF;
-    for (std::size_t x = 0; x < width; ++x) all &= row[x * 4 + 3];
-    if (all != 0xFF) return false;
+    uint32_t all = 0xFF000000u;
+    for (std::size_t x = 0; x < words; ++x) {
+      uint32_t pixel;
+      std::memcpy(&pixel, row + x * 4, 4);
+      all &= pixel;
+    }
+    if (all != 0xFF000000u) return false;
   }
   return true;
 }
 
-// Chosen by measuring text pages, ruled forms and photographs at 150 dpi
-// (bench/ofd_bench.cpp): the Paeth filter on every row with zlib's
-// run-length strategy encodes three to six times faster than libpng's
-// default (adaptive filters, level 6) and stays within a few per cent of its
-// size, smaller on photographs; the other filters lose up to half again in
-// size on ruled forms, and higher levels buy little for their time.
-void ChooseCompression(png_structp png) {
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_PAETH);
-  png_set_compression_strategy(png, Z_RLE);
-  png_set_compression_level(png, 1);
+struct Strip {
+  int firstRow = 0;
+  int rows = 0;
+  std::size_t rawSize = 0;  // filtered bytes
+  uint32_t adler = 1;
+  std::vector<unsigned char> deflated;
+};
+
+// One thread's buffers, kept from piece to piece.
+class StripWorker {
+ public:
+  StripWorker(const CCA_Dib& bitmap, Layout layout, int stripRows)
+      : bitmap_(bitmap),
+        layout_(layout),
+        rowBytes_(png_rows::RowBytes(layout, bitmap.GetWidth())),
+        filtered_(rowBytes_ * std::size_t(stripRows)),
+        rowScratch_(std::size_t(bitmap.GetWidth()) * 4 + 16),
+        deflated_(deflate_runs::CompressBound(filtered_.size())) {}
+
+  void Encode(Strip& strip, bool last) {
+    unsigned char* out = filtered_.data();
+    for (int y = strip.firstRow; y < strip.firstRow + strip.rows; ++y) {
+      png_rows::WritePaethRow(layout_, bitmap_.GetScanline(y),
+                              y > 0 ? bitmap_.GetScanline(y - 1) : nullptr, bitmap_.GetWidth(),
+                              rowScratch_.data(), out);
+      out += rowBytes_;
+    }
+    strip.rawSize = rowBytes_ * std::size_t(strip.rows);
+    strip.adler = png_checksums::Adler32(1, filtered_.data(), strip.rawSize);
+    const std::size_t size =
+        compressor_.Compress(filtered_.data(), strip.rawSize, last, deflated_.data());
+    strip.deflated.assign(deflated_.data(), deflated_.data() + size);
+  }
+
+ private:
+  const CCA_Dib& bitmap_;
+  Layout layout_;
+  std::size_t rowBytes_;
+  std::vector<unsigned char> filtered_;
+  std::vector<unsigned char> rowScratch_;
+  std::vector<unsigned char> deflated_;
+  deflate_runs::Compressor compressor_;
+};
+
+// Encodes every strip on up to options.threads threads. False when a
+// thread ran out of memory or the caller cancelled.
+bool EncodeStrips(const CCA_Dib& bitmap, Layout layout, int stripRows,
+                  const CA_PngEncodeOptions& options, std::vector<Strip>& strips) {
+  std::atomic<std::size_t> next{0};
+  std::atomic<bool> failed{false};
+  auto work = [&]() noexcept {
+    try {
+      StripWorker worker(bitmap, layout, stripRows);
+      for (std::size_t i; !failed && (i = next++) < strips.size();) {
+        if (options.cancelled && options.cancelled(options.context)) {
+          failed = true;
+          break;
+        }
+        worker.Encode(strips[i], i + 1 == strips.size());
+      }
+    } catch (...) {
+      failed = true;
+    }
+  };
+  std::vector<std::thread> helpers;
+  const std::size_t wanted = options.threads > 1 ? std::size_t(options.threads) : 1;
+  const std::size_t threads = wanted < strips.size() ? wanted : strips.size();
+  try {
+    helpers.reserve(threads - 1);
+    for (std::size_t i = 1; i < threads; ++i) helpers.emplace_back(work);
+  } catch (...) {
+    // Fewer threads than asked for: the ones running share the rest.
+  }
+  work();
+  for (std::thread& helper : helpers) helper.join();
+  return !failed;
 }
 
-// Only trivially destructible locals: libpng may longjmp out of any call.
-bool WritePng(const CCA_Dib& bitmap, bool opaque, PngWriteState& state) {
-  png_structp png = state.handle.png();
-  png_infop info = state.handle.info();
-  int width = bitmap.GetWidth();
-  int height = bitmap.GetHeight();
-  bool indexed = bitmap.GetFormat() == CA_DIB_INDEXED8;
-  if (indexed) {
-    int entries = bitmap.GetPaletteSize();
-    state.palette.resize(std::size_t(entries));
-    state.alpha.resize(std::size_t(entries));
-    int last_translucent = -1;
-    for (int i = 0; i < entries; ++i) {
-      uint32_t argb = bitmap.GetPaletteEntry(i);
-      state.palette[i] = {png_byte(dib_pixels::Red(argb)), png_byte(dib_pixels::Green(argb)),
-                          png_byte(dib_pixels::Blue(argb))};
-      state.alpha[i] = png_byte(dib_pixels::Alpha(argb));
-      if (state.alpha[i] != 0xFF) last_translucent = i;
-    }
-    state.alpha.resize(std::size_t(last_translucent + 1));
+class ChunkWriter {
+ public:
+  explicit ChunkWriter(std::vector<unsigned char>& out) : out_(out) {}
+
+  void Begin(const char type[4], std::size_t size) {
+    PutBigEndian(uint32_t(size));
+    start_ = out_.size();
+    out_.insert(out_.end(), type, type + 4);
+  }
+  void Add(const void* data, std::size_t size) {
+    const unsigned char* bytes = static_cast<const unsigned char*>(data);
+    out_.insert(out_.end(), bytes, bytes + size);
+  }
+  void AddBigEndian(uint32_t value) { PutBigEndian(value); }
+  void End() {
+    PutBigEndian(png_checksums::Crc32(0, out_.data() + start_, out_.size() - start_));
   }
 
-  if (setjmp(png_jmpbuf(png))) return false;
-  png_set_write_fn(png, &state.bytes, WriteToBuffer, Flush);
-  const int colorType =
-      indexed ? PNG_COLOR_TYPE_PALETTE : (opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA);
-  png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, colorType,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  if (indexed) {
-    png_set_PLTE(png, info, state.palette.data(), int(state.palette.size()));
-    if (!state.alpha.empty()) {
-      png_set_tRNS(png, info, state.alpha.data(), int(state.alpha.size()), nullptr);
-    }
+ private:
+  void PutBigEndian(uint32_t value) {
+    const unsigned char bytes[4] = {uint8_t(value >> 24), uint8_t(value >> 16),
+                                    uint8_t(value >> 8), uint8_t(value)};
+    out_.insert(out_.end(), bytes, bytes + 4);
   }
-  ChooseCompression(png);
-  png_write_info(png, info);
-  if (!indexed) {
-    // The rows go in as they lie in memory, B, G, R, A: libpng reorders
-    // them and, for an opaque picture, drops the alpha byte.
-    png_set_bgr(png);
-    if (opaque) png_set_filler(png, 0, PNG_FILLER_AFTER);
+
+  std::vector<unsigned char>& out_;
+  std::size_t start_ = 0;
+};
+
+void WriteHeader(const CCA_Dib& bitmap, Layout layout, ChunkWriter& chunks) {
+  chunks.Begin("IHDR", 13);
+  chunks.AddBigEndian(uint32_t(bitmap.GetWidth()));
+  chunks.AddBigEndian(uint32_t(bitmap.GetHeight()));
+  const unsigned char colourType = layout == Layout::kIndexed ? 3 : layout == Layout::kRgb ? 2 : 6;
+  // Depth 8, deflate, adaptive filtering, no interlace.
+  const unsigned char rest[5] = {8, colourType, 0, 0, 0};
+  chunks.Add(rest, 5);
+  chunks.End();
+  if (layout != Layout::kIndexed) return;
+
+  const int entries = bitmap.GetPaletteSize();
+  std::vector<unsigned char> colours;
+  std::vector<unsigned char> alpha;
+  std::size_t translucent = 0;
+  for (int i = 0; i < entries; ++i) {
+    const uint32_t argb = bitmap.GetPaletteEntry(i);
+    colours.push_back(uint8_t(dib_pixels::Red(argb)));
+    colours.push_back(uint8_t(dib_pixels::Green(argb)));
+    colours.push_back(uint8_t(dib_pixels::Blue(argb)));
+    alpha.push_back(uint8_t(dib_pixels::Alpha(argb)));
+    if (alpha.back() != 0xFF) translucent = alpha.size();
   }
-  for (int y = 0; y < height; ++y) {
-    png_write_row(png, bitmap.GetScanline(y));
+  chunks.Begin("PLTE", colours.size());
+  chunks.Add(colours.data(), colours.size());
+  chunks.End();
+  // Entries past the last translucent one are opaque without being listed.
+  if (translucent) {
+    chunks.Begin("tRNS", translucent);
+    chunks.Add(alpha.data(), translucent);
+    chunks.End();
   }
-  png_write_end(png, info);
+}
+
+// One IDAT a strip: the zlib header goes before the first, the Adler-32 of
+// all filtered bytes after the last.
+void WriteImageData(const std::vector<Strip>& strips, ChunkWriter& chunks) {
+  // Deflate with a 32 KiB window, compressed the fastest way.
+  const unsigned char zlibHeader[2] = {0x78, 0x01};
+  uint32_t adler = 1;
+  for (std::size_t i = 0; i < strips.size(); ++i) {
+    const Strip& strip = strips[i];
+    adler = i ? png_checksums::CombineAdler32(adler, strip.adler, strip.rawSize) : strip.adler;
+    const bool first = i == 0;
+    const bool last = i + 1 == strips.size();
+    chunks.Begin("IDAT", strip.deflated.size() + (first ? 2 : 0) + (last ? 4 : 0));
+    if (first) chunks.Add(zlibHeader, 2);
+    chunks.Add(strip.deflated.data(), strip.deflated.size());
+    if (last) chunks.AddBigEndian(adler);
+    chunks.End();
+  }
+}
+
+bool WritePng(const CCA_Dib& bitmap, Layout layout, const CA_PngEncodeOptions& options,
+              std::vector<unsigned char>& png) {
+  const int height = bitmap.GetHeight();
+  const std::size_t rowBytes = png_rows::RowBytes(layout, bitmap.GetWidth());
+  int stripRows = options.stripRows > 0 ? options.stripRows
+                                        : int(kStripBytes / rowBytes ? kStripBytes / rowBytes : 1);
+  if (stripRows > height) stripRows = height;
+  std::vector<Strip> strips(std::size_t((height + stripRows - 1) / stripRows));
+  for (std::size_t i = 0; i < strips.size(); ++i) {
+    strips[i].firstRow = int(i) * stripRows;
+    strips[i].rows = std::min(stripRows, height - strips[i].firstRow);
+  }
+  if (!EncodeStrips(bitmap, layout, stripRows, options, strips)) return false;
+
+  std::size_t size = 8 + 25 + 12 + 12 + 256 * 4 + 2 + 4;
+  for (const Strip& strip : strips) size += 12 + strip.deflated.size();
+  png.reserve(size);
+  const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  png.insert(png.end(), signature, signature + 8);
+  ChunkWriter chunks(png);
+  WriteHeader(bitmap, layout, chunks);
+  WriteImageData(strips, chunks);
+  chunks.Begin("IEND", 0);
+  chunks.End();
   return true;
 }
 
 }  // namespace
 
-bool CA_EncodePng(const CCA_Dib* bitmap, CCA_BinaryBuf& out) {
+bool CA_EncodePngWith(const CCA_Dib* bitmap, CCA_BinaryBuf& out,
+                      const CA_PngEncodeOptions& options) {
   if (!bitmap || !bitmap->GetBuffer() || bitmap->GetWidth() <= 0 || bitmap->GetHeight() <= 0) {
     return false;
   }
-  // The writer reads 32-bit rows as they lie (or 8-bit indices).
-  const CA_DibFormat format = bitmap->GetFormat();
-  std::unique_ptr<CCA_Dib> converted;
-  if (format != CA_DIB_INDEXED8 && format != CA_DIB_ARGB32) {
-    converted.reset(bitmap->CloneConvert(CA_DIB_ARGB32));
-    if (!converted) return false;
-    bitmap = converted.get();
+  try {
+    // The rows are read as they lie: 32-bit pixels or 8-bit indices.
+    const CA_DibFormat format = bitmap->GetFormat();
+    std::unique_ptr<CCA_Dib> converted;
+    if (format != CA_DIB_INDEXED8 && format != CA_DIB_ARGB32) {
+      converted.reset(bitmap->CloneConvert(CA_DIB_ARGB32));
+      if (!converted) return false;
+      bitmap = converted.get();
+    }
+    const Layout layout = bitmap->GetFormat() == CA_DIB_INDEXED8 ? Layout::kIndexed
+                          : IsOpaque(*bitmap)                    ? Layout::kRgb
+                                                                 : Layout::kRgba;
+    std::vector<unsigned char> png;
+    if (!WritePng(*bitmap, layout, options, png)) return false;
+    return out.AppendBuf(png.data(), png.size());
+  } catch (const std::bad_alloc&) {
+    return false;
   }
-  const bool opaque = bitmap->GetFormat() == CA_DIB_ARGB32 && IsOpaque(*bitmap);
-  PngWriteState state;
-  if (!state.handle.ok() || !WritePng(*bitmap, opaque, state)) return false;
-  if (out.GetSize() == 0) {
-    out = static_cast<CCA_BinaryBuf&&>(state.bytes);
-    return true;
-  }
-  return out.AppendBuf(state.bytes.GetBuffer(), state.bytes.GetSize());
+}
+
+bool CA_EncodePng(const CCA_Dib* bitmap, CCA_BinaryBuf& out) {
+  return CA_EncodePngWith(bitmap, out, CA_PngEncodeOptions());
 }

@@ -32,25 +32,6 @@ class ReadHandle {
   png_infop info_ = nullptr;
 };
 
-class WriteHandle {
- public:
-  WriteHandle() {
-    png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
-    if (png_) info_ = png_create_info_struct(png_);
-  }
-  ~WriteHandle() { png_destroy_write_struct(&png_, info_ ? &info_ : nullptr); }
-  WriteHandle(const WriteHandle&) = delete;
-  WriteHandle& operator=(const WriteHandle&) = delete;
-
-  bool ok() const { return png_ && info_; }
-  png_structp png() const { return png_; }
-  png_infop info() const { return info_; }
-
- private:
-  png_structp png_ = nullptr;
-  png_infop info_ = nullptr;
-};
-
 }  // namespace ca_png
 
 #endif  // VARNEL_PLATFORM_IMAGING_CA_PNG_H_

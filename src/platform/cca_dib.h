@@ -125,4 +125,22 @@ CA_EXPORT CCA_Dib* CA_LoadBitmapFromStream(ICA_StreamReader* reader, int format,
 // unchanged.
 CA_EXPORT bool CA_EncodePng(const CCA_Dib* bitmap, CCA_BinaryBuf& out);
 
+// How CA_EncodePngWith spends the caller's time and cores.
+struct CA_PngEncodeOptions {
+  // Threads the encoder may run at once, the calling thread included; 1 or
+  // less: the calling thread alone. The bytes written do not depend on it.
+  int threads = 1;
+  // Rows compressed as one piece (the pieces are what threads share out); 0
+  // picks a size. The bytes depend on it, the pixels read back never.
+  int stripRows = 0;
+  // Asked before each piece, from any of the encoder's threads, possibly at
+  // once: true gives up, and the call fails.
+  bool (*cancelled)(void* context) = nullptr;
+  void* context = nullptr;
+};
+
+// CA_EncodePng with options; CA_EncodePng is this with the defaults.
+CA_EXPORT bool CA_EncodePngWith(const CCA_Dib* bitmap, CCA_BinaryBuf& out,
+                                const CA_PngEncodeOptions& options);
+
 #endif  // VARNEL_PLATFORM_CCA_DIB_H_
