@@ -333,9 +333,9 @@ void WriteBlock(Block& block, bool last, BitWriter& bits) {
   BuildCodes(literalLengths, kLiteralLengthSymbols, literalCodes);
   uint16_t distanceCodes[kDistanceSymbols] = {};
   BuildCodes(distanceLengths, kDistanceSymbols, distanceCodes);
-  // A repeat is its length code, the length's extra bits and distance 1 in
-  // one write of at most 15 + 5 + 15 bits... kept under 32 as distance 1's
-  // code is one bit (two distance codes in all).
+  // A repeat goes out as one write: its length code, the length's extra
+  // bits and distance 1, whose code is one bit (there are two distance
+  // codes), at most 21 bits.
   uint32_t runBits[kMaxRun + 1];
   uint8_t runBitCount[kMaxRun + 1];
   for (std::size_t length = kMinRun; length <= kMaxRun; ++length) {
