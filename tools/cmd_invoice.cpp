@@ -122,7 +122,7 @@ void CsvRow(const OFD_Invoice& invoice, const std::string& line, const OFD_Invoi
       OFD_CoverageName(invoice.attachmentCoverage), OFD_CoverageName(invoice.tagCoverage),
       OFD_CoverageName(f.page), Joined(f.missingObjects)};
   std::string row;
-  for (const std::string& cell : cells) row += (row.empty() ? "" : ",") + CsvCell(cell);
+  for (std::size_t i = 0; i < cells.size(); ++i) row += (i ? "," : "") + CsvCell(cells[i]);
   std::printf("%s\r\n", row.c_str());
 }
 
