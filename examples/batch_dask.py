@@ -82,8 +82,7 @@ def main(argv=None):
     parser.add_argument("--scheduler", help="address of a running Dask scheduler")
     args = parser.parse_args(argv)
 
-    import dask.bag
-    from distributed import Client, LocalCluster
+    from dask_cluster import map_documents
 
     documents = sorted(str(path.resolve()) for path in args.docs.glob("*.ofd"))
     if not documents:
@@ -92,20 +91,8 @@ def main(argv=None):
     args.out.mkdir(parents=True, exist_ok=True)
     out = str(args.out.resolve())
 
-    if args.scheduler:
-        client = Client(args.scheduler)
-        cluster = None
-    else:
-        cluster = LocalCluster(n_workers=args.workers, threads_per_worker=1,
-                               dashboard_address=None)
-        client = Client(cluster)
-    try:
-        bag = dask.bag.from_sequence(documents, npartitions=len(documents))
-        results = bag.map(process_document, out, args.dpi).compute()
-    finally:
-        client.close()
-        if cluster is not None:
-            cluster.close()
+    results = map_documents(process_document, documents, out, args.dpi, workers=args.workers,
+                            scheduler=args.scheduler)
 
     with open(args.out / "report.csv", "w", newline="", encoding="utf-8") as report:
         writer = csv.DictWriter(report, fieldnames=REPORT_FIELDS)
