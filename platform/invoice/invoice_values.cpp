@@ -92,9 +92,9 @@ OFD_Date OFD_ParseDate(const std::string& written) {
   const std::string text = INVOICE_Normalise(written);
   int year = 0, month = 0, day = 0;
   bool read = false;
-  if (text.size() == 8) {
-    read = ReadNumber(text, 0, 4, year) && ReadNumber(text, 4, 2, month) &&
-           ReadNumber(text, 6, 2, day);
+  if (text.size() == 8 && ReadNumber(text, 0, 4, year) && ReadNumber(text, 4, 2, month) &&
+      ReadNumber(text, 6, 2, day)) {
+    read = true;
   } else if (text.size() >= 8 && ReadNumber(text, 0, 4, year)) {
     // Year, a separator, one or two digits of month, a separator, one or two
     // of day, and for the written form its closing 日.
