@@ -20,6 +20,7 @@
 #include "cli_args.h"
 #include "file_io.h"
 #include "ofd_file.h"
+#include "page_drawing.h"
 #include "page_list.h"
 #include "platform/cofd_annotationseal.h"
 #include "platform/cofd_multimedia.h"
@@ -45,129 +46,11 @@ bool ReportLeftOut(const char* name, const std::vector<std::string>& lines, bool
   return true;
 }
 
-// The page's side in pixels at `dpi`, or 0 when that is no sensible size.
-int PixelsAt(float millimetres, int dpi) {
-  double pixels = std::ceil(static_cast<double>(millimetres) * dpi / 25.4 - 1e-6);
-  if (!(pixels >= 1 && pixels <= CA_DIB_MAX_SIDE)) return 0;
-  return static_cast<int>(pixels);
-}
-
-// What every page of one run is drawn with.
-struct PageOptions {
-  int dpi = 96;
-  bool strict = false;
-  float timeout = 0;             // seconds per page; 0: none
-  std::string timeoutText;       // as given
-  bool seals = true;
-  bool crossOut = false;
-  int colorMode = 0;
-  const varnel::RenderSealParam::TextParam* text = nullptr;  // null: no stamp text
-  std::set<std::string> notValid;                            // --verify
-};
-
-// One page drawn: its picture, or the error that stopped it; what was left
-// out either way.
-struct DrawnPage {
-  std::unique_ptr<CCA_Dib> picture;
-  std::vector<std::string> leftOut;
-  std::string error;
-};
-
-// Loads page `number` of the shared document and draws its contents and its
-// seals through the shared `seals`; safe on several threads at once.
+// Loads page `number` of the shared document and draws it with its seals;
+// safe on several threads at once.
 DrawnPage DrawPage(const PageOptions& options, COFD_Document& document, varnel::Varnel& seals,
                    CRF_ReferenceOESPlugin& plugin, int number) {
-  DrawnPage drawn;
-  const auto started = std::chrono::steady_clock::now();
-  auto timedOut = [&]() {
-    if (options.timeout > 0 &&
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() >
-            options.timeout) {
-      drawn.error = "the page took more than " + options.timeoutText + " s to render (--timeout)";
-      return true;
-    }
-    return false;
-  };
-  // Under --strict the first thing left out fails the page.
-  auto leaveOut = [&](const std::vector<std::string>& lines) {
-    if (options.strict && !lines.empty()) {
-      drawn.error = lines.front() + " (--strict)";
-      return false;
-    }
-    drawn.leftOut.insert(drawn.leftOut.end(), lines.begin(), lines.end());
-    return true;
-  };
-  std::unique_ptr<COFD_Page> page = LoadPageOf(document, number, true, drawn.error);
-  if (!page) return drawn;
-  if (!leaveOut(PageWarnings(*page, number)) || timedOut()) return drawn;
-  int width = PixelsAt(page->GetWidth(), options.dpi);
-  int height = PixelsAt(page->GetHeight(), options.dpi);
-  if (width == 0 || height == 0 || static_cast<long long>(width) * height > CA_DIB_MAX_PIXELS) {
-    drawn.error = "the page is too large or too small at this resolution";
-    return drawn;
-  }
-  std::unique_ptr<ICA_Device> device(
-      CA_CreateRasterDevice(width, height, CA_DIB_ARGB32, 0xFFFFFFFFu, nullptr));
-  if (!device) {
-    drawn.error = "cannot create a device for the page";
-    return drawn;
-  }
-  CCA_Matrix matrix = page->GetDisplayMatrix(0, 0, width, height, 0);
-  {
-    COFD_RenderContext context(0);
-    context.AppendPage(page.get(), &matrix, 1);
-    OFD_ClipPageArea(device.get(), page.get(), &matrix);
-    COFD_ProgressiveRender renderer(page.get(), CA_CreateRasterDevice, nullptr, 0, 0, 0);
-    if (renderer.StartRender(&context, device.get()) == 0) {
-      drawn.error = "the page cannot be rendered";
-      return drawn;
-    }
-    while (renderer.Continue() != 0) {
-      if (timedOut()) return drawn;
-    }
-    if (renderer.IsCutShort() &&
-        !leaveOut({"page " + std::to_string(number) +
-                   ": drawing stopped at the work limit of a page (" +
-                   std::to_string(OFD_MAX_RENDER_UNITS) + " graphic units, " +
-                   std::to_string(OFD_MAX_RENDER_SEGMENTS) + " path segments, " +
-                   std::to_string(OFD_MAX_RENDER_PIXELS) + " pixels covered, " +
-                   std::to_string(OFD_MAX_RENDER_EDGE_ROWS) + " rows crossed by edges, " +
-                   std::to_string(OFD_MAX_RENDER_PICTURE_PIXELS) +
-                   " picture pixels); the rest is left out"})) {
-      return drawn;
-    }
-  }
-  if (options.seals) {
-    varnel::RenderSealParam::ImageParam image = {};
-    image.colorMode = options.colorMode;
-    varnel::RenderSealParam::TextParam text;
-    if (options.text) text = *options.text;
-    varnel::RenderSealParam param{&image, options.text ? &text : nullptr};
-    for (int i = 0; i < page->GetSealAnnotationCount(); ++i) {
-      COFD_AnnotationSeal* seal = page->GetSealAnnotation(i);
-      if (!seal) continue;
-      image.crossOut =
-          options.crossOut || options.notValid.count(OFD_GetSealSignedValue(seal)) ? 1 : 0;
-      // A seal whose picture cannot be had draws nothing: said first, as a
-      // small decode of the same picture.
-      if (const COFD_MultiMedia* media = OFD_GetSealMedia(seal)) {
-        bool isOfd = false;
-        std::unique_ptr<CCA_Dib> probe(
-            varnel::ParseSealImage(media, 0, &plugin, nullptr, 16, 16, 0, isOfd));
-        if (!probe && !leaveOut({"page " + std::to_string(number) + ", seal " +
-                                 std::to_string(i + 1) + ": its signed value " +
-                                 media->GetLocation().c_str() +
-                                 " gives no seal picture that can be read"})) {
-          return drawn;
-        }
-      }
-      seals.RenderSignature(page.get(), &plugin, nullptr, seal, param, device.get(), matrix);
-      if (timedOut()) return drawn;
-    }
-  }
-  drawn.picture.reset(device->TakeBitmap());
-  if (!drawn.picture) drawn.error = "out of memory taking the page's picture";
-  return drawn;
+  return DrawPageWith(options, document, seals, plugin, number, nullptr);
 }
 
 // Where page `number` of a --pages run goes: "%d" of a pattern replaced, or

@@ -7,6 +7,7 @@ namespace cli {
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
       {SealCommand, RunSeal}, {DecodeCommand, RunDecode}, {PageCommand, RunPage},
+      {ConvertCommand, RunConvert}, {TextCommand, RunText},
       {InfoCommand, RunInfo}, {RectsCommand, RunRects},   {VerifyCommand, RunVerify},
       {DigestCommand, RunDigest}, {AttachmentsCommand, RunAttachments},
       {TagsCommand, RunTags},     {InvoiceCommand, RunInvoice},

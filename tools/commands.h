@@ -26,6 +26,8 @@ int RunDigest(const std::vector<std::string>& words);
 int RunAttachments(const std::vector<std::string>& words);
 int RunTags(const std::vector<std::string>& words);
 int RunInvoice(const std::vector<std::string>& words);
+int RunConvert(const std::vector<std::string>& words);
+int RunText(const std::vector<std::string>& words);
 const CommandSpec& SealCommand();
 const CommandSpec& DecodeCommand();
 const CommandSpec& PageCommand();
@@ -36,6 +38,8 @@ const CommandSpec& DigestCommand();
 const CommandSpec& AttachmentsCommand();
 const CommandSpec& TagsCommand();
 const CommandSpec& InvoiceCommand();
+const CommandSpec& ConvertCommand();
+const CommandSpec& TextCommand();
 
 // A new command: its Run and spec above, one line in Commands() (commands.cpp).
 struct Command {

@@ -23,6 +23,7 @@ class OfdFile {
   // False with `error` set when the file cannot be read or is no OFD package.
   bool Open(const std::string& path, std::string& error);
   int DocumentCount() const;
+  COFD_Package* package() const { return package_.get(); }
   // Document `index`, holding its reference on the package; null, with
   // `error` set when given, when it does not load.
   std::unique_ptr<COFD_Document> LoadDocument(int index, std::string* error = nullptr) const;

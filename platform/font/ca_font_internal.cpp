@@ -1,8 +1,12 @@
 #include "font/ca_font_internal.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 
 #include "base/ca_implaccess.h"
 #include "font/cca_font_impl.h"
@@ -56,4 +60,84 @@ bool CA_GetFontAscentDescent(CCA_Font* font, int* ascent, int* descent) {
   *ascent = static_cast<int>(std::lround(face->ascender * scale));
   *descent = static_cast<int>(std::lround(-face->descender * scale));
   return true;
+}
+
+namespace {
+
+// What a private face keeps alive: its library (one per face, so faces
+// released on different threads share nothing) and the bytes it reads.
+struct PrivateFace {
+  FT_Library library = nullptr;
+  unsigned char* bytes = nullptr;  // malloc'd copy for a memory face
+};
+
+}  // namespace
+
+FT_Face CA_OpenPrivateFace(CCA_Font* font) {
+  CCA_Font::Impl* impl = font ? CA_ImplAccess::Of(font) : nullptr;
+  if (!impl || !impl->face()) return nullptr;
+  const CA_FontFaceCore& core = impl->core();
+  std::unique_ptr<PrivateFace> holder(new (std::nothrow) PrivateFace);
+  if (!holder || FT_Init_FreeType(&holder->library) != 0) return nullptr;
+  FT_Face face = nullptr;
+  const long index = impl->face()->face_index & 0xFFFF;
+  FT_Error error = 1;
+  if (core.bytes) {
+    holder->bytes = static_cast<unsigned char*>(std::malloc(core.bytes->size()));
+    if (holder->bytes) {
+      std::memcpy(holder->bytes, core.bytes->data(), core.bytes->size());
+      error = FT_New_Memory_Face(holder->library, holder->bytes,
+                                 static_cast<FT_Long>(core.bytes->size()), index, &face);
+    }
+  } else if (!core.path.empty()) {
+    error = FT_New_Face(holder->library, core.path.c_str(), index, &face);
+  }
+  if (error != 0 || !face) {
+    FT_Done_FreeType(holder->library);
+    std::free(holder->bytes);
+    return nullptr;
+  }
+  face->generic.data = holder.release();
+  face->generic.finalizer = nullptr;
+  return face;
+}
+
+void CA_ReleasePrivateFace(FT_Face face) {
+  if (!face) return;
+  std::unique_ptr<PrivateFace> holder(static_cast<PrivateFace*>(face->generic.data));
+  FT_Done_Face(face);
+  if (holder) {
+    FT_Done_FreeType(holder->library);
+    std::free(holder->bytes);
+  }
+}
+
+CCA_String CA_GetFontSourceKey(CCA_Font* font) {
+  CCA_Font::Impl* impl = font ? CA_ImplAccess::Of(font) : nullptr;
+  if (!impl || !impl->face()) return CCA_String();
+  CA_FontFaceCore& core = impl->core();
+  std::call_once(core.keyOnce, [&core] {
+    if (core.bytes) {
+      // FNV-1a over the bytes, with their length: the same file embedded
+      // twice draws alike.
+      uint64_t hash = 1469598103934665603ull;
+      const unsigned char* data = core.bytes->data();
+      for (std::size_t i = 0; i < core.bytes->size(); ++i) {
+        hash = (hash ^ data[i]) * 1099511628211ull;
+      }
+      core.key = "m:" + std::to_string(core.bytes->size()) + ":" + std::to_string(hash);
+    } else {
+      core.key = "f:" + core.path;
+    }
+  });
+  const CA_FontStyle& style = impl->style();
+  std::string key = core.key + "#" + std::to_string(impl->face()->face_index & 0xFFFF) +
+                    (style.embolden ? "b" : "") + (style.slant ? "i" : "");
+  return CCA_String(key.c_str());
+}
+
+void CA_GetFontSynthesis(CCA_Font* font, bool* embolden, bool* slant) {
+  CCA_Font::Impl* impl = font ? CA_ImplAccess::Of(font) : nullptr;
+  if (embolden) *embolden = impl && impl->style().embolden;
+  if (slant) *slant = impl && impl->style().slant;
 }

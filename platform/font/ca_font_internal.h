@@ -68,6 +68,20 @@ CA_EXPORT int CA_GetFontUnitsPerEm(CCA_Font* font);
 // both unchanged, when nothing is loaded or the face gives none.
 CA_EXPORT bool CA_GetFontAscentDescent(CCA_Font* font, int* ascent, int* descent);
 
+// A FreeType face of its own over the font's file or bytes, for a library
+// that calls FreeType on it unlocked (cairo's PDF and SVG output): nothing
+// else shares it. Its memory is not the platform's: such a library may hold
+// it past any object of ours. Null when the font has no face. Released by
+// CA_ReleasePrivateFace, from any thread.
+CA_EXPORT FT_Face CA_OpenPrivateFace(CCA_Font* font);
+CA_EXPORT void CA_ReleasePrivateFace(FT_Face face);
+// Names the face and style a font draws with: equal for fonts that draw
+// alike (variants of one file, the same file opened twice). Empty for no
+// face. Stays unique while a private face of the font is held.
+CA_EXPORT CCA_String CA_GetFontSourceKey(CCA_Font* font);
+// The style synthesised over the face.
+CA_EXPORT void CA_GetFontSynthesis(CCA_Font* font, bool* embolden, bool* slant);
+
 // A font made from a font file in memory (e.g. embedded in an OFD package).
 // The bytes are copied; the caller keeps its buffer. `index` picks the face
 // of a collection. Null when FreeType cannot open the data, or for null or

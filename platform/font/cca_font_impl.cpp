@@ -94,6 +94,7 @@ std::unique_ptr<CCA_Font::Impl> CCA_Font::Impl::OpenFile(const char* path, long 
   impl->core_->library = CA_NewFTLibrary();
   if (!impl->core_->library) return nullptr;
   CA_FTFacePtr face = CA_OpenFTFace(impl->core_->library.get(), path, index);
+  if (face) impl->core_->path = path;
   return Finish(std::move(impl), std::move(face));
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
+#include <string>
 #include <unordered_map>
 
 #include "font/ca_font_internal.h"
@@ -24,6 +25,10 @@ struct __attribute__((visibility("hidden"))) CA_FontFaceCore : public CCA_Object
     library.reset();
   }
   std::shared_ptr<const FontBytes> bytes;
+  std::string path;  // of a face opened from a file
+  // Of the bytes, made once when first asked (CA_GetFontSourceKey).
+  std::once_flag keyOnce;
+  std::string key;
   CA_FTLibraryPtr library;
   CA_FTFacePtr face;
   std::mutex mutex;
@@ -82,6 +87,7 @@ struct __attribute__((visibility("hidden"))) CCA_Font::Impl : public CCA_Object 
   bool IsItalicFace();
 
   FT_Face face() const { return core_->face.get(); }
+  CA_FontFaceCore& core() const { return *core_; }
   const CA_FontStyle& style() const { return style_; }
   const CCA_String& family() const { return family_; }
   // The name under which the face was found (a registered or substituted
