@@ -443,6 +443,80 @@ TEST(OfdRender, BoxesClipsVerticalTextAndAnnotations) {
   }
 }
 
+// Four faults seen on real producers' files, each in its fixture (see the
+// fixtures' README), drawn at 10 px/mm onto a transparent device.
+TEST(OfdRender, ProducersFaultsDrawWhereTheXmlPutsThem) {
+  struct Point {
+    const char* what;
+    double x, y;
+    uint32_t argb;
+  };
+  const uint32_t black = 0xFF000000, red = 0xFFFF0000, blue = 0xFF0000FF, grey = 0xFF808080;
+  // Alpha 135 over transparency leaves alpha 135; black at 135 / 255 over
+  // red leaves 255 - 135 = 120 of red.
+  const uint32_t black135 = 0x87000000, blackOnRed = 0xFF780000;
+  const struct {
+    const char* fixture;
+    int width, height;  // millimetres
+    std::vector<Point> points;
+  } cases[] = {
+      // Digit cells 2 mm apart from x 30; a digit inks 0.4..1.6 of its cell.
+      {"amounts.ofd", 60, 60,
+       {{"negative box: first digit at the box's left edge", 31, 13, black},
+        {"negative box: last digit", 37, 13, black},
+        {"negative box: between digits", 32, 13, kBackground},
+        {"negative box: nothing left of the box", 20, 13, kBackground},
+        {"negative box: nothing where the normalised corner would put it", 11, 13, kBackground},
+        {"positive box: first digit", 31, 23, black},
+        {"positive box: last digit", 37, 23, black},
+        {"watermark: along the bar from 5,58", 12.07, 50.93, grey},
+        {"watermark: the bar's middle", 19.14, 43.86, grey},
+        {"watermark: near its end", 26.2, 36.8, grey},
+        {"watermark: nothing beside the bar", 12, 40, kBackground},
+        {"watermark: nothing above its box", 12, 21, kBackground}}},
+      {"background-clip.ofd", 60, 40,
+       {{"top half of the picture", 30, 10, red},
+        {"near its top left corner", 7, 7, red},
+        {"bottom half", 30, 30, blue},
+        {"near its bottom right corner", 53, 33, blue},
+        {"outside the picture", 2, 2, kBackground},
+        {"outside the picture", 57, 37, kBackground}}},
+      {"unfilled-mark.ofd", 40, 40,
+       {{"ring, right", 30, 20, black},
+        {"ring, top", 20, 10, black},
+        {"ring, bottom", 20, 30, black},
+        {"the cross's centre", 20, 20, black},
+        {"on a diagonal", 16, 16, black},
+        {"on the other diagonal", 24, 16, black},
+        {"inside, between the arms (top)", 20, 14, kBackground},
+        {"inside, between the arms (left)", 14, 20, kBackground},
+        {"inside, between the arms (right)", 26, 20, kBackground},
+        {"outside", 35, 35, kBackground}}},
+      {"picture-alpha.ofd", 60, 60,
+       {{"black at Alpha 135", 10, 10, black135},
+        {"black at Alpha 135 over red", 45, 10, blackOnRed},
+        // Alpha 128 of its own times 135 / 255: 67.8.
+        {"black ink of alpha 128 at Alpha 135", 10, 25, 0x44000000},
+        // Grey 128 of alpha 200 at 135 / 255 (0.415) over red: 255 - 0.415
+        // * 127 = 202.3 red, 0.415 * 128 = 53.1 green and blue.
+        {"grey ink of alpha 200 at Alpha 135 over red", 45, 25, 0xFFCA3535},
+        {"a watermark annotation's picture", 10, 45, black135},
+        {"a watermark annotation's picture over red", 45, 45, blackOnRed}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    Parsed p = ParsedPage(c.fixture);
+    ASSERT_NE(p.page, nullptr);
+    ofdtest::RenderResult r = ofdtest::RenderPage(p.page.get(), c.width * 10, c.height * 10);
+    ASSERT_NE(r.bitmap, nullptr);
+    for (const Point& pt : c.points) {
+      uint32_t px = PixelAt(*r.bitmap, 10, pt.x, pt.y);
+      EXPECT_TRUE(Near(px, pt.argb, 1)) << pt.what << " at " << pt.x << "," << pt.y << ": "
+                                        << std::hex << px << " not " << pt.argb;
+    }
+  }
+}
+
 // An A4 page with CJK and Latin text, rules and a picture draws all of them.
 TEST(OfdRender, A4PageAt50Dpi) {
   Parsed p = ParsedPage("a4-page.ofd");
