@@ -131,6 +131,8 @@ void COFD_Page::Impl::LoadSeals() {
       if (CA_ImplAccess::Of(block)->units.empty()) continue;
       std::unique_ptr<COFD_AnnotationSeal> annotation(new COFD_AnnotationSeal);
       annotation->SetBoundary(boundary);
+      annotation->SetShown(!OFD_ParseBool(OFD_Attr(annot, "NoView"), false),
+                           OFD_ParseBool(OFD_Attr(annot, "Print"), true));
       annotation->SetAppearance(block.release());
       seals.push_back(std::move(annotation));
     }

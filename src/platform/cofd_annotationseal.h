@@ -18,7 +18,9 @@ class COFD_PageBlock;
 // annotation of type Stamp, the appearance is the annotation's own drawing,
 // positioned relative to the boundary's top-left corner (its pictures are
 // drawn multiplied, like seal pictures). Stamp annotations with nothing to
-// draw, and signatures of type Sign, give no seal annotation.
+// draw, and signatures of type Sign, give no seal annotation. A Stamp
+// annotation may show only on screen (Print="false") or only in print
+// (NoView="true"); a signature's seal shows in both.
 class CA_EXPORT COFD_AnnotationSeal : public CCA_Object {
  public:
   COFD_AnnotationSeal();
@@ -32,6 +34,12 @@ class CA_EXPORT COFD_AnnotationSeal : public CCA_Object {
   // Relative to the boundary's top-left corner; a null rectangle when absent.
   const CCA_GRect& GetClip() const { return clip_; }
   void SetClip(const CCA_GRect& clip) { clip_ = clip; }
+  // Whether it is drawn when printing (true) or on screen (false).
+  bool IsShown(bool printing) const { return printing ? print_ : view_; }
+  void SetShown(bool view, bool print) {
+    view_ = view;
+    print_ = print;
+  }
   // Owned by the annotation; may be null.
   COFD_PageBlock* GetAppearance() const { return appearance_; }
   // Takes ownership.
@@ -40,6 +48,8 @@ class CA_EXPORT COFD_AnnotationSeal : public CCA_Object {
  private:
   CCA_GRect boundary_;
   CCA_GRect clip_;
+  bool view_ = true;
+  bool print_ = true;
   COFD_PageBlock* appearance_ = nullptr;
 };
 

@@ -5,6 +5,7 @@
 
 #include "platform/cca_dib.h"
 #include "platform/cca_font.h"
+#include "platform/cofd_annotationseal.h"
 #include "platform/cofd_page.h"
 #include "render_support.h"
 
@@ -87,6 +88,35 @@ TEST_F(OfdPageAnnotation, RenderModeDecidesWhichAnnotationsShow) {
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(InkAt(page, 0, 10, 20), c.display ? kFull : 0);
     EXPECT_EQ(InkAt(page, 1, 10, 20), c.print ? kFull : 0);
+  }
+}
+
+// A Stamp annotation becomes a seal annotation that says where it shows,
+// for its host to honour.
+TEST_F(OfdPageAnnotation, StampAnnotationsSayWhenTheyShow) {
+  struct {
+    const char* attributes;
+    int count;
+    bool display;
+    bool print;
+  } cases[] = {
+      {" Type=\"Stamp\"", 1, true, true},
+      {" Type=\"Stamp\" NoView=\"true\"", 1, false, true},
+      {" Type=\"Stamp\" Print=\"false\"", 1, true, false},
+      {" Type=\"Stamp\" NoView=\"true\" Print=\"false\"", 1, false, false},
+      {" Type=\"Stamp\" NoView=\"false\" Print=\"true\"", 1, true, true},
+      {" Type=\"Stamp\" Visible=\"false\"", 0, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.attributes);
+    ofdtest::Loaded loaded(
+        AnnotatedPackage("", Annot(c.attributes, " Boundary=\"0 0 40 40\"", Square(10, 20, "0 0 0"))));
+    COFD_Page* page = loaded.Page(0);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->GetSealAnnotationCount(), c.count);
+    if (c.count == 0) continue;
+    EXPECT_EQ(page->GetSealAnnotation(0)->IsShown(false), c.display);
+    EXPECT_EQ(page->GetSealAnnotation(0)->IsShown(true), c.print);
   }
 }
 
