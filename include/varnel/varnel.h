@@ -136,6 +136,29 @@ class VARNEL_EXPORT OESDigestCalculator : public IDigestCalculator {
   void* pluginData;
 };
 
+// A seal is a few centimetres: its picture never needs more pixels than
+// this (4 cm at 1300 dpi), and one that claims more is refused before it is
+// decoded, since a small file can claim gigabytes of pixels.
+constexpr long long kMaxSealImagePixels = 1ll << 22;
+
+// What became of a seal picture.
+enum class SealImageStatus : int {
+  kOk = 0,       // decoded (and drawn), or none was asked for
+  kNoPicture,    // the seal plug-in gives no picture for the seal's data
+  kUnknownKind,  // the picture's bytes are of no kind the library knows
+  kUnreadable,   // a picture that cannot be decoded
+  kTooLarge,     // more than kMaxSealImagePixels pixels
+  kOutOfMemory,
+};
+
+// The report of ParseSealImage and RenderSignature, for hosts that say why a
+// seal is missing. The first failure is kept.
+struct SealImageReport {
+  SealImageStatus status = SealImageStatus::kOk;
+  CCA_Size size;                // the failed picture's size, when its header told it
+  long long picturePixels = 0;  // source pixels of the seal pictures drawn
+};
+
 // One per open document: draws its seal annotations and caches their decoded
 // raster pictures.
 //
@@ -163,6 +186,11 @@ class VARNEL_EXPORT Varnel {
   void RenderSignature(COFD_Page* page, CRF_OESPlugin* plugin, void* pluginData,
                        COFD_AnnotationSeal* seal, const RenderSealParam& param, ICA_Device* device,
                        const CCA_Matrix& matrix);
+  // The same, saying in `report` (when given) what became of the seal's
+  // pictures.
+  void RenderSignature(COFD_Page* page, CRF_OESPlugin* plugin, void* pluginData,
+                       COFD_AnnotationSeal* seal, const RenderSealParam& param, ICA_Device* device,
+                       const CCA_Matrix& matrix, SealImageReport* report);
   // Drops the cached picture of a medium; a medium not cached changes nothing.
   void RemoveSealImageCache(const COFD_MultiMedia* media);
 
@@ -198,6 +226,15 @@ VARNEL_EXPORT CCA_Dib* ParseSealImage(unsigned char* data, unsigned int length, 
 VARNEL_EXPORT CCA_Dib* ParseSealImage(const COFD_MultiMedia* media, int renderMode,
                                       CRF_OESPlugin* plugin, void* pluginData, int width,
                                       int height, int dpi, bool& isOfd);
+
+// Both of the above, saying in `report` (when given) why there is no bitmap.
+// A raster picture of more than kMaxSealImagePixels pixels is refused by
+// each form.
+VARNEL_EXPORT CCA_Dib* ParseSealImage(unsigned char* data, unsigned int length, int width,
+                                      int height, int dpi, bool& isOfd, SealImageReport* report);
+VARNEL_EXPORT CCA_Dib* ParseSealImage(const COFD_MultiMedia* media, int renderMode,
+                                      CRF_OESPlugin* plugin, void* pluginData, int width,
+                                      int height, int dpi, bool& isOfd, SealImageReport* report);
 
 // The finished seal picture: decoded at 300 dpi, crossed out, recoloured
 // (colorMode 1 grey, 2 black, other values keep the colours) and blurred as

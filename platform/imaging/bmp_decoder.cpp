@@ -229,13 +229,14 @@ bool DecodeRows(const unsigned char* src, std::size_t length, const BmpHeader& h
 
 }  // namespace
 
-DibPtr DecodeBmp(const unsigned char* data, std::size_t size) {
+DibPtr DecodeBmp(const unsigned char* data, std::size_t size, DecodeBounds& bounds) {
   BmpHeader h;
   if (!ParseHeader(data, size, h)) return nullptr;
   int rows = int(h.height < 0 ? -h.height : h.height);
   CA_DibFormat format = h.bpp <= 8 ? CA_DIB_INDEXED8 : h.bpp == 24 ? CA_DIB_RGB24 : CA_DIB_ARGB32;
+  if (!bounds.Admit(h.width, rows)) return nullptr;
   DibPtr dib(CCA_Dib::Create(int(h.width), rows, format));
-  if (!dib) return nullptr;
+  if (!bounds.Allocated(dib)) return nullptr;
   if (h.bpp <= 8) ReadPalette(data, h, *dib);
   const unsigned char* pixels = data + h.data_offset;
   std::size_t length = size - h.data_offset;

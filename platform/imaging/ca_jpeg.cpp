@@ -6,8 +6,9 @@ namespace ca_jpeg {
 namespace {
 
 // Progressive pictures with very many scans cost time out of all proportion
-// to their size; real ones have a dozen or so.
-constexpr long kMaxScans = 1000;
+// to their size (each scan passes over the whole picture); real ones have a
+// dozen or so.
+constexpr long kMaxScans = 100;
 
 void OnError(j_common_ptr info) {
   ErrorManager* error = reinterpret_cast<ErrorManager*>(info->err);

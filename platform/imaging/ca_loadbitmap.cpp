@@ -7,6 +7,21 @@
 
 namespace image_decoders {
 
+bool DecodeBounds::Admit(int64_t width, int64_t height) {
+  if (width <= 0 || height <= 0) return false;
+  if (width <= CA_DIB_MAX_SIDE && height <= CA_DIB_MAX_SIDE) {
+    size = CCA_Size(static_cast<int>(width), static_cast<int>(height));
+  }
+  if (FitsLimits(width, height) && width * height <= maxPixels) return true;
+  status = CA_DECODE_TOO_LARGE;
+  return false;
+}
+
+bool DecodeBounds::Allocated(const DibPtr& dib) {
+  if (!dib) status = CA_DECODE_OUT_OF_MEMORY;
+  return dib != nullptr;
+}
+
 int SniffFormat(const unsigned char* data, std::size_t size) {
   static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
   if (size >= 8 && std::memcmp(data, kPng, 8) == 0) return CA_IMAGE_PNG;
@@ -42,8 +57,10 @@ int CA_GetImageFormat(ICA_StreamReader* reader) {
   return image_decoders::SniffFormat(head, got);
 }
 
-CCA_Dib* CA_LoadBitmapFromStream(ICA_StreamReader* reader, int format, const CCA_Size*,
-                                 const CCA_Rect*, int* detectedFormat) {
+namespace {
+
+image_decoders::DibPtr Decode(ICA_StreamReader* reader, int format,
+                              image_decoders::DecodeBounds& bounds, int* detectedFormat) {
   if (!reader) return nullptr;
   const unsigned char* data = reader->GetContent();
   std::size_t size = reader->GetSize();
@@ -52,26 +69,47 @@ CCA_Dib* CA_LoadBitmapFromStream(ICA_StreamReader* reader, int format, const CCA
   image_decoders::DibPtr dib;
   switch (format) {
     case CA_IMAGE_PNG:
-      dib = image_decoders::DecodePng(data, size);
+      dib = image_decoders::DecodePng(data, size, bounds);
       break;
     case CA_IMAGE_JPEG:
-      dib = image_decoders::DecodeJpeg(data, size);
+      dib = image_decoders::DecodeJpeg(data, size, bounds);
       break;
     case CA_IMAGE_GIF:
-      dib = image_decoders::DecodeGif(data, size);
+      dib = image_decoders::DecodeGif(data, size, bounds);
       break;
     case CA_IMAGE_BMP:
-      dib = image_decoders::DecodeBmp(data, size);
+      dib = image_decoders::DecodeBmp(data, size, bounds);
       break;
     case CA_IMAGE_TIFF:
-      dib = image_decoders::DecodeTiff(data, size);
+      dib = image_decoders::DecodeTiff(data, size, bounds);
       break;
     case CA_IMAGE_JBIG2:
-      dib = image_decoders::DecodeJbig2(data, size);
+      dib = image_decoders::DecodeJbig2(data, size, bounds);
       break;
     default:
       return nullptr;
   }
-  if (dib && detectedFormat) *detectedFormat = format;
+  if (dib) {
+    bounds.status = CA_DECODE_OK;
+    if (detectedFormat) *detectedFormat = format;
+  }
+  return dib;
+}
+
+}  // namespace
+
+CCA_Dib* CA_LoadBitmapFromStream(ICA_StreamReader* reader, int format, const CCA_Size*,
+                                 const CCA_Rect*, int* detectedFormat) {
+  image_decoders::DecodeBounds bounds;
+  return Decode(reader, format, bounds, detectedFormat).release();
+}
+
+CCA_Dib* CA_DecodeBitmap(ICA_StreamReader* reader, int64_t maxPixels, int* status,
+                         CCA_Size* size) {
+  image_decoders::DecodeBounds bounds;
+  if (maxPixels > 0 && maxPixels < bounds.maxPixels) bounds.maxPixels = maxPixels;
+  image_decoders::DibPtr dib = Decode(reader, CA_IMAGE_UNKNOWN, bounds, nullptr);
+  if (status) *status = bounds.status;
+  if (size && bounds.size.width > 0) *size = bounds.size;
   return dib.release();
 }

@@ -50,7 +50,7 @@ bool ReadRows(GifFileType* file, CCA_Dib& canvas, int left, int top, int width, 
 
 }  // namespace
 
-DibPtr DecodeGif(const unsigned char* data, std::size_t size) {
+DibPtr DecodeGif(const unsigned char* data, std::size_t size, DecodeBounds& bounds) {
   GifSource source{data, size, 0};
   int error = 0;
   ca_gif::FilePtr file(DGifOpen(&source, ReadFromMemory, &error));
@@ -86,8 +86,9 @@ DibPtr DecodeGif(const unsigned char* data, std::size_t size) {
                    int64_t(desc.Top) + desc.Height <= screen_h;
   int canvas_w = on_screen ? int(screen_w) : desc.Width;
   int canvas_h = on_screen ? int(screen_h) : desc.Height;
+  if (!bounds.Admit(canvas_w, canvas_h)) return nullptr;
   DibPtr dib(CCA_Dib::Create(canvas_w, canvas_h, CA_DIB_INDEXED8));
-  if (!dib) return nullptr;
+  if (!bounds.Allocated(dib)) return nullptr;
   dib->SetPaletteSize(colors->ColorCount);
   for (int i = 0; i < colors->ColorCount; ++i) {
     const GifColorType& c = colors->Colors[i];

@@ -109,20 +109,20 @@ bool IsJbig2File(const unsigned char* data, std::size_t size) {
   return size >= sizeof(kFileId) && std::memcmp(data, kFileId, sizeof(kFileId)) == 0;
 }
 
-DibPtr DecodeJbig2(const unsigned char* data, std::size_t size) {
+DibPtr DecodeJbig2(const unsigned char* data, std::size_t size, DecodeBounds& bounds) {
   if (!data || size == 0) return nullptr;
   const bool embedded = !IsJbig2File(data, size);
   if (!Jbig2WithinLimits(data, size, embedded)) return nullptr;
   Decoder decoder(embedded);
   const Jbig2Image* page = decoder.FirstPage(data, size);
-  if (!page || !page->data || !FitsLimits(int64_t(page->width), int64_t(page->height))) {
+  if (!page || !page->data || !bounds.Admit(int64_t(page->width), int64_t(page->height))) {
     return nullptr;
   }
   const int width = int(page->width);
   const int height = int(page->height);
   if (page->stride < (page->width + 7) / 8) return nullptr;
   DibPtr dib(CCA_Dib::Create(width, height, CA_DIB_ARGB32));
-  if (!dib) return nullptr;
+  if (!bounds.Allocated(dib)) return nullptr;
   // One bit per pixel, most significant first, 1 black; opaque like the
   // page a scanner saw.
   for (int y = 0; y < height; ++y) {

@@ -30,12 +30,13 @@ void CmykRowToBgr(const unsigned char* cmyk, unsigned char* bgr, int width, bool
 }
 
 // Only trivially destructible locals: libjpeg may longjmp out of any call.
-bool ReadJpeg(JpegState& state, const unsigned char* data, std::size_t size) {
+bool ReadJpeg(JpegState& state, const unsigned char* data, std::size_t size,
+              DecodeBounds& bounds) {
   jpeg_decompress_struct* info = state.decompress.info();
   if (setjmp(state.decompress.jump())) return false;
   jpeg_mem_src(info, data, static_cast<unsigned long>(size));
   if (jpeg_read_header(info, TRUE) != JPEG_HEADER_OK) return false;
-  if (!FitsLimits(info->image_width, info->image_height)) return false;
+  if (!bounds.Admit(info->image_width, info->image_height)) return false;
   bool cmyk = info->jpeg_color_space == JCS_CMYK || info->jpeg_color_space == JCS_YCCK;
   info->out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
   jpeg_start_decompress(info);
@@ -43,7 +44,7 @@ bool ReadJpeg(JpegState& state, const unsigned char* data, std::size_t size) {
   int height = int(info->output_height);
   if (!FitsLimits(width, height) || info->output_components != (cmyk ? 4 : 3)) return false;
   state.dib.reset(CCA_Dib::Create(width, height, CA_DIB_RGB24));
-  if (!state.dib) return false;
+  if (!bounds.Allocated(state.dib)) return false;
   if (cmyk) {
     state.cmyk_row = static_cast<unsigned char*>(CA_AllocMemory(std::size_t(width) * 4));
     if (!state.cmyk_row) return false;
@@ -61,9 +62,9 @@ bool ReadJpeg(JpegState& state, const unsigned char* data, std::size_t size) {
 
 }  // namespace
 
-DibPtr DecodeJpeg(const unsigned char* data, std::size_t size) {
+DibPtr DecodeJpeg(const unsigned char* data, std::size_t size, DecodeBounds& bounds) {
   JpegState state;
-  if (!state.decompress.ok() || !ReadJpeg(state, data, size)) return nullptr;
+  if (!state.decompress.ok() || !ReadJpeg(state, data, size, bounds)) return nullptr;
   return std::move(state.dib);
 }
 

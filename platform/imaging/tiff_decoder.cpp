@@ -73,7 +73,7 @@ void ToArgb(uint32_t* pixels, int64_t count, bool premultiplied) {
 
 }  // namespace
 
-DibPtr DecodeTiff(const unsigned char* data, std::size_t size) {
+DibPtr DecodeTiff(const unsigned char* data, std::size_t size, DecodeBounds& bounds) {
   TiffSource source = {data, uint64_t(size), 0};
   ca_tiff::OptionsPtr options(TIFFOpenOptionsAlloc());
   if (!options) return nullptr;
@@ -90,7 +90,7 @@ DibPtr DecodeTiff(const unsigned char* data, std::size_t size) {
   uint32_t width = 0, height = 0;
   if (!TIFFGetField(tiff.get(), TIFFTAG_IMAGEWIDTH, &width) ||
       !TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &height) ||
-      !FitsLimits(int64_t(width), int64_t(height))) {
+      !bounds.Admit(int64_t(width), int64_t(height))) {
     return nullptr;
   }
   char message[1024];
@@ -102,7 +102,7 @@ DibPtr DecodeTiff(const unsigned char* data, std::size_t size) {
   rgba.req_orientation = ORIENTATION_TOPLEFT;
 
   DibPtr dib(CCA_Dib::Create(int(width), int(height), CA_DIB_ARGB32));
-  if (!dib) return nullptr;
+  if (!bounds.Allocated(dib)) return nullptr;
   // Rows of the bitmap are packed, so its buffer is the raster libtiff wants.
   uint32_t* pixels = reinterpret_cast<uint32_t*>(dib->GetBuffer());
   if (!TIFFRGBAImageGet(&rgba, pixels, width, height)) return nullptr;

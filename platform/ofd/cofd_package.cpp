@@ -163,7 +163,12 @@ int COFD_Package::LoadFromStream(ICA_StreamReader* reader, int takeOver) {
     // known by the part name it means.
     std::string part;
     if (!OFD_ResolveLocation("", names[i], part)) continue;
-    impl_->exact.emplace(part, i);
+    // Another reader would serve the other copy: content nobody signed.
+    if (!impl_->exact.emplace(part, i).second) {
+      impl_->NoteError("the package holds " + (part.size() > 200 ? part.substr(0, 200) + "..." : part) +
+                       " twice");
+      return 1;
+    }
     impl_->folded[Fold(part)].push_back(i);
   }
   impl_->ofdXml = impl_->LoadXml("OFD.xml");

@@ -1,6 +1,7 @@
 #include "ofd/ofd_ziparchive.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -17,6 +18,44 @@ void ThrowIfOutOfMemory(int zipError) {
 std::string Quoted(const std::string& name) {
   std::string shown = name.size() > 200 ? name.substr(0, 200) + "..." : name;
   return "\"" + shown + "\"";
+}
+
+std::uint32_t Le16(const unsigned char* at) { return std::uint32_t(at[0]) | (std::uint32_t(at[1]) << 8); }
+std::uint32_t Le32(const unsigned char* at) { return Le16(at) | (Le16(at + 2) << 16); }
+std::uint64_t Le64(const unsigned char* at) { return Le32(at) | (std::uint64_t(Le32(at + 4)) << 32); }
+
+// Whether a name of the central directory holds a NUL byte. libzip hands
+// names out as C strings, so such a name would pass for its prefix. The
+// directory is found as libzip found it; where it cannot be, libzip has
+// refused the archive already, and nothing is said.
+bool DirectoryNameHoldsNul(const unsigned char* data, std::size_t size) {
+  const std::size_t kEnd = 22;
+  if (size < kEnd) return false;
+  std::size_t end = size - kEnd;
+  for (std::size_t back = 0;; ++back) {
+    if (Le32(data + end) == 0x06054B50 && Le16(data + end + 20) == back) break;
+    if (end == 0 || back == 0xFFFF) return false;
+    --end;
+  }
+  std::uint64_t count = Le16(data + end + 10);
+  std::uint64_t start = Le32(data + end + 16);
+  if ((count == 0xFFFF || start == 0xFFFFFFFFu) && end >= 20 &&
+      Le32(data + end - 20) == 0x07064B50) {
+    std::uint64_t end64 = Le64(data + end - 20 + 8);
+    if (end64 > size || size - end64 < 56 || Le32(data + end64) != 0x06064B50) return false;
+    count = Le64(data + end64 + 32);
+    start = Le64(data + end64 + 48);
+  }
+  std::uint64_t at = start;
+  for (std::uint64_t i = 0; i < count; ++i) {
+    if (at > size || size - at < 46 || Le32(data + at) != 0x02014B50) return false;
+    const std::size_t nameLength = Le16(data + at + 28);
+    const std::uint64_t next = at + 46 + nameLength + Le16(data + at + 30) + Le16(data + at + 32);
+    if (next > size) return false;
+    if (std::memchr(data + at + 46, 0, nameLength)) return true;
+    at = next;
+  }
+  return false;
 }
 
 std::string EntryReadError(const std::string& name, int zipError) {
@@ -105,6 +144,13 @@ bool OFD_ZipArchive::Open(const unsigned char* data, std::size_t size, const Lim
     error = "empty file";
     return false;
   }
+  // Bytes before the archive would make one file two things at once (a
+  // picture to one reader, a package to another): a package starts with its
+  // first entry, or with its end record when it has none.
+  if (size < 4 || (std::memcmp(data, "PK\3\4", 4) != 0 && std::memcmp(data, "PK\5\6", 4) != 0)) {
+    error = "not a ZIP archive";
+    return false;
+  }
   zip_error_t zipError;
   zip_error_init(&zipError);
   OFD_ZipSourcePtr source(zip_source_buffer_create(data, size, 0, &zipError));
@@ -128,6 +174,10 @@ bool OFD_ZipArchive::Open(const unsigned char* data, std::size_t size, const Lim
   zip_int64_t count = zip_get_num_entries(zip.get(), 0);
   if (count < 0) {
     error = "a damaged ZIP archive";
+    return false;
+  }
+  if (DirectoryNameHoldsNul(data, size)) {
+    error = "an entry name holds a NUL byte";
     return false;
   }
   if (count > limits.maxEntries) {

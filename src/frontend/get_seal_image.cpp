@@ -13,6 +13,7 @@ CCA_Dib* Varnel::GetSealImage(const COFD_MultiMedia* media, const CCA_Size& size
   const RenderSealParam::ImageParam& options = *seal->imageParam;
   Varnel* owner = seal->owner;
 
+  SealImageReport* report = seal->report;
   DibPtr picture;
   bool hit = false;
   if (options.renderMode == 0) {
@@ -23,14 +24,26 @@ CCA_Dib* Varnel::GetSealImage(const COFD_MultiMedia* media, const CCA_Size& size
     if (owner->cache.Lookup(SealCacheKey(media), cached) && cached) {
       hit = true;
       picture.reset(cached->Clone());
-      if (!picture) return nullptr;
+      if (!picture) {
+        if (report && report->status == SealImageStatus::kOk) {
+          report->status = SealImageStatus::kOutOfMemory;
+        }
+        return nullptr;
+      }
     }
   }
   if (!hit) {
     bool isOfd = false;
+    SealImageReport decoded;
     picture.reset(ParseSealImage(media, options.renderMode, seal->plugin, seal->pluginData,
-                                 size.width, size.height, 0, isOfd));
-    if (!picture) return nullptr;
+                                 size.width, size.height, 0, isOfd, &decoded));
+    if (!picture) {
+      if (report && report->status == SealImageStatus::kOk) {
+        report->status = decoded.status;
+        report->size = decoded.size;
+      }
+      return nullptr;
+    }
     // OFD seals depend on the wanted size and are never kept. The cache keeps
     // the picture before effects; this render goes on with a copy taken
     // before the cache has it, since once stored another thread may remove
@@ -43,6 +56,9 @@ CCA_Dib* Varnel::GetSealImage(const COFD_MultiMedia* media, const CCA_Size& size
         picture = std::move(copy);
       }
     }
+  }
+  if (report) {
+    report->picturePixels += static_cast<long long>(picture->GetWidth()) * picture->GetHeight();
   }
   // Every non-zero mode but black is grey on this path.
   if (options.crossOut) CrossOutStep(picture);

@@ -15,7 +15,8 @@ namespace {
 
 void DrawAppearance(Varnel* owner, COFD_Page* page, CRF_OESPlugin* plugin, void* pluginData,
                     COFD_AnnotationSeal* seal, const RenderSealParam& param, ICA_Device* device,
-                    const CCA_Matrix& matrix, COFD_SealImageParser parser) {
+                    const CCA_Matrix& matrix, COFD_SealImageParser parser,
+                    SealImageReport* report) {
   COFD_PageBlock* appearance = seal->GetAppearance();
   // An annotation may come without an appearance: then there is none to draw.
   if (!appearance) return;
@@ -26,7 +27,8 @@ void DrawAppearance(Varnel* owner, COFD_Page* page, CRF_OESPlugin* plugin, void*
   appearance->SetPage(page);
   std::unique_ptr<COFD_ProgressiveRender> renderer(new COFD_ProgressiveRender(
       page, GetDeviceCreator(), GetDeviceCreatorData(), 0, 0, 0));
-  SealImageContext sealContext{plugin, pluginData, param.imageParam, param.textParam, owner};
+  SealImageContext sealContext{plugin, pluginData, param.imageParam, param.textParam, owner,
+                               report};
   renderer->SetSealImageParser(parser, &sealContext);
   renderer->StartRender(context.get(), device);
   while (renderer->Continue() != 0) {
@@ -39,10 +41,17 @@ void DrawAppearance(Varnel* owner, COFD_Page* page, CRF_OESPlugin* plugin, void*
 void Varnel::RenderSignature(COFD_Page* page, CRF_OESPlugin* plugin, void* pluginData,
                              COFD_AnnotationSeal* seal, const RenderSealParam& param,
                              ICA_Device* device, const CCA_Matrix& matrix) {
+  RenderSignature(page, plugin, pluginData, seal, param, device, matrix, nullptr);
+}
+
+void Varnel::RenderSignature(COFD_Page* page, CRF_OESPlugin* plugin, void* pluginData,
+                             COFD_AnnotationSeal* seal, const RenderSealParam& param,
+                             ICA_Device* device, const CCA_Matrix& matrix,
+                             SealImageReport* report) {
   if (!seal || !device) return;
   if (param.imageParam) {
     DrawAppearance(this, page, plugin, pluginData, seal, param, device, matrix,
-                   &Varnel::GetSealImage);
+                   &Varnel::GetSealImage, report);
   }
   if (!param.textParam) return;
   const RenderSealParam::TextParam& text = *param.textParam;

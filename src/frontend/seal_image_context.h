@@ -13,6 +13,7 @@ struct SealImageContext {
   RenderSealParam::ImageParam* imageParam;
   RenderSealParam::TextParam* textParam;
   Varnel* owner;
+  SealImageReport* report;  // may be null
 };
 
 }  // namespace varnel

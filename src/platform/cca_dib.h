@@ -120,6 +120,21 @@ CA_EXPORT CCA_Dib* CA_LoadBitmapFromStream(ICA_StreamReader* reader, int format,
                                            const CCA_Size* wantedSize, const CCA_Rect* area,
                                            int* detectedFormat);
 
+// Why CA_DecodeBitmap gave no bitmap.
+enum CA_DecodeStatus : int {
+  CA_DECODE_OK = 0,
+  CA_DECODE_UNREADABLE = 1,    // no raster format, or truncated or corrupt data
+  CA_DECODE_TOO_LARGE = 2,     // more pixels than allowed
+  CA_DECODE_OUT_OF_MEMORY = 3,
+};
+
+// As CA_LoadBitmapFromStream with the format sniffed, refusing a picture of
+// more than `maxPixels` pixels (0 or more than CA_DIB_MAX_PIXELS: the bitmap
+// limits) before its pixels are decoded. `status`, when given, gets a
+// CA_DecodeStatus; `size`, when given, the size the picture declares once its
+// header was read (left alone before that).
+CA_EXPORT CCA_Dib* CA_DecodeBitmap(ICA_StreamReader* reader, int64_t maxPixels, int* status,
+                                   CCA_Size* size);
 // Encodes a bitmap as PNG (RGB when every pixel is opaque, else RGBA; palette
 // for indexed bitmaps), appended to `out`. False on failure, `out` then
 // unchanged.

@@ -23,6 +23,15 @@ ICA_StreamReader* LoadLocation(COFD_Package* package, COFD_Document* document,
 
 CCA_Dib* ParseSealImage(const COFD_MultiMedia* media, int renderMode, CRF_OESPlugin* plugin,
                         void* pluginData, int width, int height, int dpi, bool& isOfd) {
+  return ParseSealImage(media, renderMode, plugin, pluginData, width, height, dpi, isOfd, nullptr);
+}
+
+CCA_Dib* ParseSealImage(const COFD_MultiMedia* media, int renderMode, CRF_OESPlugin* plugin,
+                        void* pluginData, int width, int height, int dpi, bool& isOfd,
+                        SealImageReport* report) {
+  SealImageReport spare;
+  SealImageReport& said = report ? *report : spare;
+  said.status = SealImageStatus::kNoPicture;
   if (!media || !media->GetResourceContainer()) return nullptr;
   COFD_Document* document = media->GetResourceContainer()->GetDocument();
   COFD_Package* package = document ? document->GetPackage() : nullptr;
@@ -43,7 +52,7 @@ CCA_Dib* ParseSealImage(const COFD_MultiMedia* media, int renderMode, CRF_OESPlu
   // The decoder takes a 32-bit length; a longer reply would be cut short.
   if (!found || picture.GetSize() > UINT_MAX) return nullptr;
   return ParseSealImage(picture.GetBuffer(), static_cast<unsigned int>(picture.GetSize()), width,
-                        height, dpi, isOfd);
+                        height, dpi, isOfd, report);
 }
 
 }  // namespace varnel

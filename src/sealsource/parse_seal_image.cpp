@@ -27,11 +27,21 @@ SealKind Classify(unsigned char* data, unsigned int length, bool& made) {
 
 CCA_Dib* ParseSealImage(unsigned char* data, unsigned int length, int width, int height, int dpi,
                         bool& isOfd) {
+  return ParseSealImage(data, length, width, height, dpi, isOfd, nullptr);
+}
+
+CCA_Dib* ParseSealImage(unsigned char* data, unsigned int length, int width, int height, int dpi,
+                        bool& isOfd, SealImageReport* report) {
+  SealImageReport spare;
+  SealImageReport& said = report ? *report : spare;
+  said.status = SealImageStatus::kNoPicture;
   if (!data || length == 0) return nullptr;
+  said.status = SealImageStatus::kOutOfMemory;
   bool made = false;
   SealKind kind = Classify(data, length, made);
   if (!made) return nullptr;
   if (kind == SealKind::kUnknown) {
+    said.status = SealImageStatus::kUnknownKind;
     std::fputs("Found unknown seal image type\n", stdout);
     std::fflush(stdout);
     return nullptr;
@@ -39,13 +49,21 @@ CCA_Dib* ParseSealImage(unsigned char* data, unsigned int length, int width, int
   if (kind == SealKind::kOfd) {
     CCA_Dib* result = RenderOfdSeal(data, length, width, height, dpi);
     isOfd = true;
+    said.status = result ? SealImageStatus::kOk : SealImageStatus::kUnreadable;
     return result;
   }
   ReaderPtr reader(ICA_StreamReader::CreateMemoryStreamReader(data, length, 0));
   if (!reader) return nullptr;
-  CCA_Dib* result = CA_LoadBitmapFromStream(reader.get(), 0, nullptr, nullptr, nullptr);
+  int status = CA_DECODE_UNREADABLE;
+  CCA_Dib* result = CA_DecodeBitmap(reader.get(), kMaxSealImagePixels, &status, &said.size);
   reader.reset();
   isOfd = false;
+  switch (status) {
+    case CA_DECODE_OK: said.status = SealImageStatus::kOk; break;
+    case CA_DECODE_TOO_LARGE: said.status = SealImageStatus::kTooLarge; break;
+    case CA_DECODE_OUT_OF_MEMORY: said.status = SealImageStatus::kOutOfMemory; break;
+    default: said.status = SealImageStatus::kUnreadable; break;
+  }
   return result;
 }
 

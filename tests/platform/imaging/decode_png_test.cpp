@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 #include <string>
 
 #include "image_fixtures.h"
@@ -21,6 +23,57 @@ uint32_t Grey(unsigned v, unsigned a = 0xFF) { return Argb(a, v, v, v); }
 
 uint32_t Rgba(int x, int y) {
   return (PatternColour(x, y) & 0xFFFFFF) | (uint32_t(PatternAlpha(x, y)) << 24);
+}
+
+uint32_t Crc32(const unsigned char* data, std::size_t size) {
+  uint32_t crc = 0xFFFFFFFFu;
+  for (std::size_t i = 0; i < size; ++i) {
+    crc ^= data[i];
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+  }
+  return ~crc;
+}
+
+void PutBe32(std::vector<unsigned char>& out, uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<unsigned char>(value >> shift));
+}
+
+void PutChunk(std::vector<unsigned char>& out, const char* tag, const std::vector<unsigned char>& data) {
+  PutBe32(out, static_cast<uint32_t>(data.size()));
+  std::vector<unsigned char> body(tag, tag + 4);
+  body.insert(body.end(), data.begin(), data.end());
+  out.insert(out.end(), body.begin(), body.end());
+  PutBe32(out, Crc32(body.data(), body.size()));
+}
+
+// A black RGB picture whose compressed data (stored deflate blocks) holds
+// `extra` zero bytes more than its rows need.
+std::vector<unsigned char> PngWithTrailingZeros(uint32_t width, uint32_t height, bool interlaced,
+                                                std::size_t extra) {
+  // Every row of every Adam7 pass of a 3 x 2 picture but the empty ones.
+  const std::size_t rows = interlaced ? (1 + 3) * 3 + (1 + 9) : height * (1 + 3 * width);
+  const std::size_t total = rows + extra;
+  std::vector<unsigned char> stream = {0x78, 0x01};
+  for (std::size_t done = 0; done < total;) {
+    const std::size_t block = std::min<std::size_t>(65535, total - done);
+    done += block;
+    stream.push_back(done == total ? 1 : 0);
+    stream.push_back(block & 0xFF);
+    stream.push_back(block >> 8);
+    stream.push_back(~block & 0xFF);
+    stream.push_back((~block >> 8) & 0xFF);
+    stream.insert(stream.end(), block, 0);
+  }
+  PutBe32(stream, static_cast<uint32_t>(((total % 65521) << 16) | 1));  // adler32 of zeros
+  std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  std::vector<unsigned char> header;
+  PutBe32(header, width);
+  PutBe32(header, height);
+  for (unsigned char byte : {8, 2, 0, 0, interlaced ? 1 : 0}) header.push_back(byte);
+  PutChunk(png, "IHDR", header);
+  PutChunk(png, "IDAT", stream);
+  PutChunk(png, "IEND", {});
+  return png;
 }
 
 TEST(DecodePngTest, FixtureTable) {
@@ -79,15 +132,6 @@ TEST(DecodePngTest, CorruptPicturesGiveNull) {
   for (const char* file : files) EXPECT_EQ(DecodeFixture(file).dib, nullptr) << file;
 }
 
-uint32_t Crc32(const unsigned char* data, std::size_t size) {
-  uint32_t crc = 0xFFFFFFFFu;
-  for (std::size_t i = 0; i < size; ++i) {
-    crc ^= data[i];
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
-  }
-  return ~crc;
-}
-
 // Header fields changed with the header's checksum made right again, so the
 // field itself is what is refused.
 TEST(DecodePngTest, BadHeaderFieldsGiveNull) {
@@ -124,9 +168,26 @@ TEST(DecodePngTest, DamagedOrTruncatedBytesGiveNull) {
     bytes[offset] ^= 0x20;  // checksums catch it
     EXPECT_EQ(DecodeBytes(bytes).dib, nullptr) << "flip at " << offset;
   }
-  for (std::size_t cut : {std::size_t(8), std::size_t(33), good.size() / 2, good.size() - 1}) {
+  for (std::size_t cut : {std::size_t(8), std::size_t(33), good.size() / 2}) {
     std::vector<unsigned char> bytes(good.begin(), good.begin() + long(cut));
     EXPECT_EQ(DecodeBytes(bytes).dib, nullptr) << "cut at " << cut;
+  }
+  // Nothing past the last row is read: a file cut in its end chunk is whole.
+  std::vector<unsigned char> endCut(good.begin(), good.end() - 1);
+  EXPECT_NE(DecodeBytes(endCut).dib, nullptr);
+}
+
+// Data past the last row, however much, is never inflated (it once took
+// seconds for a megabyte of it): a picture of one row after a million zero
+// bytes of compressed data decodes, and so does one whose rows end early.
+TEST(DecodePngTest, StopsReadingOnceTheRowsAreComplete) {
+  for (bool interlaced : {false, true}) {
+    std::vector<unsigned char> png = PngWithTrailingZeros(3, 2, interlaced, 1 << 20);
+    Decoded decoded = DecodeBytes(png);
+    ASSERT_NE(decoded.dib, nullptr) << "interlaced " << interlaced;
+    EXPECT_EQ(decoded.dib->GetWidth(), 3);
+    EXPECT_EQ(decoded.dib->GetHeight(), 2);
+    EXPECT_EQ(decoded.dib->GetPixel(CCA_Point(2, 1)), 0xFF000000u);
   }
 }
 
