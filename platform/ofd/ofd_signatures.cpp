@@ -1,6 +1,7 @@
 #include "ofd/ofd_signatures.h"
 
 #include <cctype>
+#include <set>
 
 #include "ofd/ofd_contentparser.h"
 #include "ofd/ofd_location.h"
@@ -65,14 +66,29 @@ void OFD_ReadSignatures(const COFD_Package::Impl& package, const std::string& si
     return;
   }
   const std::vector<std::string> folders{OFD_FolderOf(signaturesPart), docFolder, ""};
+  std::set<std::string> read;
+  int listed = 0;
   for (pugi::xml_node sig = xml->Root().first_child(); sig; sig = sig.next_sibling()) {
     if (!OFD_IsTag(sig, "Signature")) continue;
+    if (++listed > OFD_MAX_SIGNATURES) {
+      OFD_WarnOnce(warnings, "signatures left out: the signature list has more than " +
+                                 std::to_string(OFD_MAX_SIGNATURES) +
+                                 " entries, the limit of a document");
+      break;
+    }
     // Only a plain signature (Sign) has no seal; the type's spelling varies.
     std::string type = OFD_Trim(OFD_Attr(sig, "Type"));
     for (char& ch : type) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     if (type == "sign") continue;
     std::string part;
     if (package.ResolveExisting(folders, OFD_Attr(sig, "BaseLoc"), part)) {
+      // Its seals are there already: drawn twice they would look the same.
+      if (!read.insert(part).second) {
+        OFD_WarnOnce(warnings, "signature entries repeat: " +
+                                   COFD_Document::Impl::AbsoluteLocation(part) +
+                                   " is listed more than once");
+        continue;
+      }
       ReadSignature(package, part, docFolder, seals, warnings);
     } else {
       std::string meant;

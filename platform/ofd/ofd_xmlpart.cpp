@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cctype>
+#include <cstring>
 #include <new>
 #include <string>
 #include <utility>
@@ -82,6 +83,25 @@ bool Gb18030ToUtf8(const unsigned char* data, std::size_t size, std::vector<unsi
   return true;
 }
 
+// "&#0;" (or "&#x00;"): NUL is no XML character, and the parser would hand
+// the text out cut short at it, "a.xml&#0;b" read as "a.xml".
+bool ReferencesNul(const std::vector<unsigned char>& bytes) {
+  const unsigned char* at = bytes.data();
+  const unsigned char* end = at + bytes.size();
+  while ((at = static_cast<const unsigned char*>(std::memchr(at, '&', std::size_t(end - at))))) {
+    const unsigned char* next = at + 1;
+    if (next < end && *next == '#') {
+      ++next;
+      if (next < end && (*next == 'x' || *next == 'X')) ++next;
+      const unsigned char* digits = next;
+      while (next < end && *next == '0') ++next;
+      if (next > digits && next < end && *next == ';') return true;
+    }
+    at = next;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::unique_ptr<OFD_XmlPart> OFD_XmlPart::Parse(std::vector<unsigned char> bytes,
@@ -103,6 +123,10 @@ std::unique_ptr<OFD_XmlPart> OFD_XmlPart::Parse(std::vector<unsigned char> bytes
     bytes.swap(utf8);
     converted = true;
     scanned = nullptr;
+  }
+  if (ReferencesNul(bytes)) {
+    error = "is not well-formed XML (a character reference to NUL)";
+    return nullptr;
   }
   OFD_XmlScan scan;
   if (!scanned) {

@@ -1,7 +1,9 @@
 #include "platform/ofd_verifysignatures.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
+#include <map>
 #include <set>
 
 #include "base/ca_implaccess.h"
@@ -80,17 +82,46 @@ class SignatureChecker {
                    const OFD_TrustStore::Impl* trust)
       : package_(package), docFolder_(docFolder), trust_(trust) {}
 
-  OFD_SignatureReport Check(const pugi::xml_node& entry, const std::string& listFolder) const {
+  OFD_SignatureReport Check(const pugi::xml_node& entry, const std::string& listFolder) {
     OFD_SignatureReport report;
     report.id = SIGN_Attr(entry, "ID");
     report.type = SIGN_Trim(SIGN_Attr(entry, "Type"));
     if (report.type.empty()) report.type = "Seal";
     report.format = "unknown";
     std::string part;
+    if (!package_.ResolveExisting({listFolder, docFolder_, ""}, SIGN_Attr(entry, "BaseLoc"),
+                                  part)) {
+      part.clear();
+    }
+    // The same file listed again is the same signature: checked once.
+    const auto earlier = byPart_.find(part);
+    if (!part.empty() && earlier != byPart_.end()) {
+      OFD_SignatureReport again = earlier->second.report;
+      again.id = report.id;
+      again.type = report.type;
+      again.warnings.clear();
+      return Repeated(again, "it names the Signature.xml of signature " +
+                                 SIGN_Bounded(earlier->second.id) + " again");
+    }
+    report = CheckFile(report, part);
+    if (!part.empty()) byPart_.emplace(part, Checked{report.id, report});
+    return report;
+  }
+
+  // An entry that repeats an earlier one is not valid, whatever it checks as:
+  // it could stand in for the signature it replaced.
+  static OFD_SignatureReport Repeated(OFD_SignatureReport report, const std::string& why) {
+    report.warnings.push_back("signature entries repeat: " + why);
+    report.state = OFD_SignatureState::kInvalid;
+    report.reason = why + (report.reason.empty() ? "" : "; " + report.reason);
+    return report;
+  }
+
+ private:
+  OFD_SignatureReport CheckFile(OFD_SignatureReport report, const std::string& part) const {
     std::vector<unsigned char> xmlBytes;
     std::unique_ptr<OFD_XmlPart> xml;
-    if (package_.ResolveExisting({listFolder, docFolder_, ""}, SIGN_Attr(entry, "BaseLoc"), part) &&
-        package_.ReadPart(part, xmlBytes)) {
+    if (!part.empty() && package_.ReadPart(part, xmlBytes)) {
       // The bytes are checked as signed below: the part is parsed from a copy.
       std::string error;
       xml = OFD_XmlPart::Parse(
@@ -103,6 +134,7 @@ class SignatureChecker {
     }
     const pugi::xml_node root = xml->Root();
     const pugi::xml_node info = SIGN_Child(root, "SignedInfo");
+    report.digestAlgorithm = SIGN_Bounded(SIGN_Attr(SIGN_Child(info, "References"), "CheckMethod"));
     const Folders folders{OFD_FolderOf(part), docFolder_, ""};
 
     std::vector<unsigned char> sealFile;
@@ -147,11 +179,40 @@ class SignatureChecker {
     return report;
   }
 
- private:
+  struct Checked {
+    std::string id;
+    OFD_SignatureReport report;
+  };
+
   const COFD_Package::Impl& package_;
   const std::string& docFolder_;
   const OFD_TrustStore::Impl* trust_;
+  std::map<std::string, Checked> byPart_;  // Signature.xml part -> its first entry
 };
+
+OFD_SignatureReport ListProblem(const std::string& reason) {
+  OFD_SignatureReport report;
+  report.format = "unknown";
+  report.state = OFD_SignatureState::kUnverifiable;
+  report.reason = reason;
+  return report;
+}
+
+std::string Folded(const std::string& text) {
+  std::string folded = text;
+  for (char& ch : folded) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return folded;
+}
+
+// The part of the document's signature list; "" when OFD.xml names none.
+// `named` is what OFD.xml writes.
+std::string ListPart(const COFD_Document::Impl& doc, const COFD_Package::Impl::DocEntry& entry,
+                     std::string& named) {
+  named = SIGN_Text(SIGN_Child(entry.docBody, "Signatures"));
+  std::string part;
+  if (named.empty() || !doc.pkg->ResolveExisting({"", doc.folder}, named, part)) return "";
+  return part;
+}
 
 }  // namespace
 
@@ -238,21 +299,93 @@ bool OFD_VerifySignatures(const COFD_Document* document, std::vector<OFD_Signatu
 bool OFD_VerifySignatures(const COFD_Document* document, std::vector<OFD_SignatureReport>& reports,
                           const OFD_TrustStore* trust) {
   const COFD_Document::Impl* doc = document ? CA_ImplAccess::Of(document) : nullptr;
-  const COFD_Package::Impl::DocEntry* entry = doc && doc->pkg ? EntryOf(*doc) : nullptr;
-  if (!entry) return false;
+  if (!doc || !doc->pkg) return false;
   const COFD_Package::Impl& package = *doc->pkg;
+  const COFD_Package::Impl::DocEntry* entry = EntryOf(*doc);
+  if (!entry) return false;
   std::vector<OFD_SignatureReport> found;
-  std::string listPart;
-  if (SignatureList(*doc, *entry, listPart)) {
-    std::unique_ptr<OFD_XmlPart> list = package.LoadXml(listPart);
-    if (list) {
-      const SignatureChecker checker(package, doc->folder, CA_ImplAccess::Of(trust));
-      const std::string listFolder = OFD_FolderOf(listPart);
-      for (pugi::xml_node sig = list->Root().first_child(); sig; sig = sig.next_sibling()) {
-        if (SIGN_IsTag(sig, "Signature")) found.push_back(checker.Check(sig, listFolder));
+  std::string named;
+  const std::string listPart = ListPart(*doc, *entry, named);
+  // A list that is named but cannot be had must not read as "no signatures".
+  if (!named.empty() && listPart.empty()) {
+    found.push_back(ListProblem("the signature list " + SIGN_Bounded(named) + " is missing"));
+  }
+  std::string error;
+  std::unique_ptr<OFD_XmlPart> list = listPart.empty() ? nullptr : package.LoadXml(listPart, &error);
+  if (!listPart.empty() && !list) {
+    found.push_back(ListProblem("the signature list cannot be read: " + error));
+  }
+  if (list) {
+    SignatureChecker checker(package, doc->folder, CA_ImplAccess::Of(trust));
+    const std::string listFolder = OFD_FolderOf(listPart);
+    std::map<std::string, std::string> ids;  // ID -> the first entry's ID as written
+    int listed = 0;
+    for (pugi::xml_node sig = list->Root().first_child(); sig; sig = sig.next_sibling()) {
+      if (!SIGN_IsTag(sig, "Signature")) continue;
+      if (++listed > OFD_MAX_SIGNATURES) {
+        found.push_back(ListProblem("the signature list has more than " +
+                                    std::to_string(OFD_MAX_SIGNATURES) +
+                                    " entries, the limit of a document; the rest is not verified"));
+        break;
       }
+      OFD_SignatureReport report = checker.Check(sig, listFolder);
+      const std::string id = SIGN_Trim(report.id);
+      if (!ids.emplace(id, id).second) {
+        report = SignatureChecker::Repeated(report, "its ID " + SIGN_Bounded(id) +
+                                                        " is that of an earlier signature");
+      }
+      found.push_back(std::move(report));
     }
   }
   reports.insert(reports.end(), found.begin(), found.end());
   return true;
+}
+
+void OFD_FindUnlistedSignatureFiles(const COFD_Document* document,
+                                    std::vector<std::string>& warnings) {
+  const COFD_Document::Impl* doc = document ? CA_ImplAccess::Of(document) : nullptr;
+  if (!doc || !doc->pkg) return;
+  const COFD_Package::Impl& package = *doc->pkg;
+  const COFD_Package::Impl::DocEntry* entry = EntryOf(*doc);
+  if (!entry) return;
+  // Every list that OFD.xml links, for any document, and what they name.
+  std::set<std::string> lists, listed;
+  for (const COFD_Package::Impl::DocEntry& other : package.docs) {
+    std::string part;
+    if (package.ResolveExisting({"", OFD_FolderOf(other.docRoot)},
+                                SIGN_Text(SIGN_Child(other.docBody, "Signatures")), part)) {
+      lists.insert(part);
+    }
+  }
+  for (const std::string& part : lists) {
+    std::unique_ptr<OFD_XmlPart> list = package.LoadXml(part);
+    if (!list) continue;
+    int count = 0;
+    for (pugi::xml_node sig = list->Root().first_child(); sig && count < OFD_MAX_SIGNATURES;
+         sig = sig.next_sibling()) {
+      if (!SIGN_IsTag(sig, "Signature")) continue;
+      ++count;
+      std::string file;
+      if (package.ResolveExisting({OFD_FolderOf(part), doc->folder, ""}, SIGN_Attr(sig, "BaseLoc"),
+                                  file)) {
+        listed.insert(file);
+      }
+    }
+  }
+  // Only this document's folder: another document's files are its own.
+  const std::string folder = doc->folder;
+  std::vector<std::string> found;
+  for (const auto& named_part : package.exact) {
+    const std::string& part = named_part.first;
+    if (part.compare(0, folder.size(), folder) != 0) continue;
+    const std::string name = Folded(part.substr(part.rfind('/') + 1));
+    const bool unlisted = (name == "signature.xml" && !listed.count(part)) ||
+                          (name == "signatures.xml" && !lists.count(part));
+    if (unlisted) {
+      found.push_back("signature files not listed: " +
+                      SIGN_Bounded(COFD_Document::Impl::AbsoluteLocation(part)));
+    }
+  }
+  std::sort(found.begin(), found.end());
+  warnings.insert(warnings.end(), found.begin(), found.end());
 }

@@ -37,7 +37,7 @@ void SIGN_CheckReferences(const COFD_Package::Impl& package, const pugi::xml_nod
   const SIGN_DigestKind kind = SIGN_DigestKindOf(method);
   std::vector<unsigned char> z;
   if (kind == SIGN_DigestKind::kUnknown) {
-    unsupported = "unsupported algorithm: reference check method \"" + method + "\"";
+    unsupported = "unsupported algorithm: reference check method \"" + SIGN_Bounded(method) + "\"";
   } else if (kind == SIGN_DigestKind::kSm3WithZ && !(signer && signer->Sm2Z(z))) {
     unsupported = "no certificate: references need the signer's SM2 key";
   }

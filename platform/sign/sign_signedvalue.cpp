@@ -7,6 +7,7 @@
 #include "sign/sign_certificate.h"
 #include "sign/sign_digest.h"
 #include "sign/sign_time.h"
+#include "sign/sign_xml.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ void CheckSeal(const ses::SesSeal& seal, OFD_SignatureReport& report,
       CA_PictureKindName(CA_SniffPictureKind(seal.picture.data.data, seal.picture.data.size));
   facts.widthMm = seal.picture.widthMm;
   facts.heightMm = seal.picture.heightMm;
+  facts.makerAlgorithm = SIGN_Bounded(seal.makerAlgorithm);
   if (seal.makerSignature.empty()) return;
   std::unique_ptr<SIGN_Certificate> maker = SIGN_Certificate::Parse(seal.makerCertificate);
   if (!maker) {
@@ -60,7 +62,7 @@ void CheckSeal(const ses::SesSeal& seal, OFD_SignatureReport& report,
   }
   facts.maker = maker->Subject();
   if (!IsSm2Algorithm(seal.makerAlgorithm) || !maker->HasSm2Key()) {
-    Unverifiable(outcome, "unsupported algorithm: seal maker's \"" + seal.makerAlgorithm + "\"");
+    Unverifiable(outcome, "unsupported algorithm: seal maker's \"" + facts.makerAlgorithm + "\"");
     return;
   }
   const std::vector<unsigned char> signedBytes = ses::MakerSignedBytes(seal);
@@ -129,6 +131,7 @@ void CheckSes(const ses::SesSignature& sig, const std::vector<unsigned char>& si
               SIGN_SignedValueOutcome& outcome) {
   CollectSesTrust(sig, outcome.trust);
   report.format = sig.layout == ses::SesLayout::k2014 ? "SES-2014" : "SES-2020";
+  report.signatureAlgorithm = SIGN_Bounded(sig.algorithm);
   report.dataHash = Compare(sig.dataHash, SIGN_Sm3(signatureXml.data(), signatureXml.size()));
   SetSignedAt(sig.timeInfo, sig.timeInfoElement.Is(ses::der_tag::kUtcTime), report, outcome);
   CheckSeal(sig.seal, report, outcome);
@@ -152,7 +155,7 @@ void CheckSes(const ses::SesSignature& sig, const std::vector<unsigned char>& si
     }
   }
   if (!IsSm2Algorithm(sig.algorithm) || !outcome.signer->HasSm2Key()) {
-    Unverifiable(outcome, "unsupported algorithm: signature \"" + sig.algorithm + "\"");
+    Unverifiable(outcome, "unsupported algorithm: signature \"" + report.signatureAlgorithm + "\"");
     return;
   }
   report.signature = outcome.signer->VerifySm2(sig.toSign.whole.data, sig.toSign.whole.size,
@@ -169,6 +172,7 @@ void CheckPkcs7(const ses::Pkcs7SignedData& data, const std::vector<unsigned cha
     return;
   }
   const ses::Pkcs7SignerInfo& signer = data.signers.front();
+  report.signatureAlgorithm = SIGN_Bounded(signer.signatureAlgorithm);
   if (signer.signingTime.present()) {
     std::string text;
     if (ses::DerToTimeText(signer.signingTime, text)) {
@@ -198,8 +202,8 @@ void CheckPkcs7(const ses::Pkcs7SignedData& data, const std::vector<unsigned cha
   FillSigner(*outcome.signer, report.signer);
   if (SIGN_DigestKindOf(signer.digestAlgorithm) != SIGN_DigestKind::kSm3 ||
       !IsSm2Algorithm(signer.signatureAlgorithm) || !outcome.signer->HasSm2Key()) {
-    Unverifiable(outcome, "unsupported algorithm: \"" + signer.digestAlgorithm + "\" with \"" +
-                              signer.signatureAlgorithm + "\"");
+    Unverifiable(outcome, "unsupported algorithm: \"" + SIGN_Bounded(signer.digestAlgorithm) +
+                              "\" with \"" + report.signatureAlgorithm + "\"");
     return;
   }
   if (!signer.hasSignedAttrs && !data.hasContent) return;

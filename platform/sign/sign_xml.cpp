@@ -36,4 +36,12 @@ std::string SIGN_Trim(const std::string& text) {
   return text.substr(first, text.find_last_not_of(space) - first + 1);
 }
 
+std::string SIGN_Bounded(const std::string& text) {
+  const std::size_t kMost = 100;
+  if (text.size() <= kMost) return text;
+  std::size_t cut = kMost;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return text.substr(0, cut) + "...";
+}
+
 std::string SIGN_Text(const pugi::xml_node& node) { return SIGN_Trim(node.text().get()); }

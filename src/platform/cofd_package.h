@@ -71,6 +71,8 @@ class CA_EXPORT COFD_Package : public CCA_Object {
 // with an error that names the limit.
 constexpr long long OFD_MAX_ENTRIES = 20000;
 constexpr long long OFD_MAX_ENTRY_BYTES = 256ll << 20;
+// Signatures of one document's signature list (entries past it are not read).
+constexpr int OFD_MAX_SIGNATURES = 1000;
 constexpr long long OFD_MAX_TOTAL_BYTES = 1024ll << 20;
 constexpr int OFD_MAX_XML_DEPTH = 256;
 // Elements (and CDATA sections) of one XML part.

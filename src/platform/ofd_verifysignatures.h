@@ -56,6 +56,7 @@ struct OFD_SealFacts {
   long long widthMm = 0;
   long long heightMm = 0;
   std::string maker;  // subject of the seal maker's certificate; "" when unreadable
+  std::string makerAlgorithm;  // OID of the maker's signature, as the seal names it
   OFD_Check makerSignature = OFD_Check::kAbsent;
 };
 
@@ -123,6 +124,11 @@ struct OFD_SignatureReport {
   // "" when Signature.xml names none that exists.
   std::string signedValue;
   std::string format;  // "SES-2014", "SES-2020", "PKCS7" or "unknown"
+  // The algorithms as the signature names them (OIDs, or names as written;
+  // at most 100 bytes, longer ones cut with "..."): the signed value's
+  // signature and the digest of its references (CheckMethod).
+  std::string signatureAlgorithm;
+  std::string digestAlgorithm;
   OFD_SignatureState state = OFD_SignatureState::kUnverifiable;
   std::string reason;  // why the state is not valid; "" when valid
   OFD_CertificateFacts signer;
@@ -140,7 +146,12 @@ struct OFD_SignatureReport {
 
 // Verifies every signature listed in `document`'s Signatures.xml, in the
 // order listed, appending one report each to `reports`. A document without
-// signatures gives none. False, with `reports` unchanged, only when
+// signatures gives none; a signature list that OFD.xml names but that is
+// missing or cannot be read gives one unverifiable report (no ID) that says
+// so, as does a list of more than OFD_MAX_SIGNATURES entries, whose first
+// ones are verified. Entries that repeat an earlier one's ID or name its
+// Signature.xml again are invalid, with a warning; each Signature.xml is
+// checked once however often it is listed. False, with `reports` unchanged, only when
 // `document` is null or not loaded. Reads the package's parts as they are
 // stored; the document is not changed, and several threads may verify the
 // same loaded document at once.
@@ -164,6 +175,14 @@ CA_EXPORT bool OFD_VerifySignatures(const COFD_Document* document,
 CA_EXPORT bool OFD_GetUncoveredParts(const COFD_Document* document,
                                      const std::vector<OFD_SignatureReport>& reports,
                                      std::vector<std::string>& parts);
+
+// Signature files that no signature of the list names: Signature.xml parts
+// of the package outside the list, and signature lists that OFD.xml does not
+// link, since unlinking them is how a signature is stripped. One line per
+// file ("signature files not listed: /Doc_0/Signs/Sign_1/Signature.xml") to
+// `warnings`.
+CA_EXPORT void OFD_FindUnlistedSignatureFiles(const COFD_Document* document,
+                                              std::vector<std::string>& warnings);
 
 // The signed value a seal annotation's picture comes from, in the form of
 // OFD_SignatureReport::signedValue, so that a viewer can mark a seal whose
