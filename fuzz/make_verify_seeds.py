@@ -30,6 +30,8 @@ def main():
         "package-2020": b"\0" + read("signed-2020.ofd"),
         "package-2014-z": b"\0" + read("signed-2014.ofd"),
         "package-pkcs7": b"\0" + read("signed-pkcs7.ofd"),
+        "package-timestamp-2020": b"\0" + read("../trust/trust-timestamp-2020.ofd"),
+        "package-timestamp-pkcs7": b"\0" + read("../trust/trust-timestamp-pkcs7.ofd"),
         "value-2014": part("Doc_0/Signs/Sign_0/SignedValue.dat", read("signed-value-2014.dat")),
         "value-2020": part("Doc_0/Signs/Sign_1/SignedValue.dat", read("signed-value-2020.dat")),
         "value-raw-rs": part("Doc_0/Signs/Sign_1/SignedValue.dat",

@@ -88,6 +88,7 @@ bool Args::Parse(const std::vector<std::string>& words, const CommandSpec& spec,
         value = words[++i];
       }
       values_[name] = value;
+      repeated_[name].push_back(value);
     } else if (option && !inlineValue) {
       flags_.insert(name);
     } else if (option) {
@@ -111,6 +112,12 @@ void Args::CheckDeclared(const std::string& name) const {
 bool Args::Has(const std::string& name) const {
   CheckDeclared(name);
   return values_.count(name) != 0 || flags_.count(name) != 0;
+}
+
+std::vector<std::string> Args::GetAll(const std::string& name) const {
+  CheckDeclared(name);
+  auto found = repeated_.find(name);
+  return found == repeated_.end() ? std::vector<std::string>() : found->second;
 }
 
 std::string Args::Get(const std::string& name, const std::string& fallback) const {

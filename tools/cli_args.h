@@ -52,13 +52,16 @@ class Args {
   bool Has(const std::string& name) const;
   // The value given, or `fallback`.
   std::string Get(const std::string& name, const std::string& fallback = "") const;
+  // Every value given, in order, for an option that may be repeated.
+  std::vector<std::string> GetAll(const std::string& name) const;
 
  private:
   void CheckDeclared(const std::string& name) const;
 
   const CommandSpec* spec_ = nullptr;
   std::vector<std::string> positionals_;
-  std::map<std::string, std::string> values_;
+  std::map<std::string, std::string> values_;  // the last of each
+  std::map<std::string, std::vector<std::string>> repeated_;
   std::set<std::string> flags_;
 };
 

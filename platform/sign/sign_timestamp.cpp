@@ -9,6 +9,11 @@
 
 namespace {
 
+// PKCS7_dataInit hands back a chain of BIOs (digests over the content).
+struct BioChainFree {
+  void operator()(BIO* p) const { BIO_free_all(p); }
+};
+
 struct SignerStackFree {
   // PKCS7_get0_signers lends the certificates; only the stack is ours.
   void operator()(STACK_OF(X509)* p) const { sk_X509_free(p); }
@@ -21,7 +26,7 @@ void Fail(SIGN_TimestampResult& result, const std::string& details) {
 bool SignatureHolds(PKCS7* token, X509* tsa) {
   STACK_OF(PKCS7_SIGNER_INFO)* infos = PKCS7_get_signer_info(token);
   if (!infos || sk_PKCS7_SIGNER_INFO_num(infos) != 1) return false;
-  SIGN_Owned<BIO> data(PKCS7_dataInit(token, nullptr));
+  std::unique_ptr<BIO, BioChainFree> data(PKCS7_dataInit(token, nullptr));
   if (!data) return false;
   unsigned char buffer[4096];
   while (BIO_read(data.get(), buffer, sizeof buffer) > 0) {
