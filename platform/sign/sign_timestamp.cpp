@@ -4,7 +4,9 @@
 
 #include <cstring>
 
+#include "ses/ses_model.h"
 #include "sign/sign_certificate.h"
+#include "sign/sign_digest.h"
 #include "sign/sign_truststore_impl.h"
 
 namespace {
@@ -21,6 +23,37 @@ struct SignerStackFree {
 
 void Fail(SIGN_TimestampResult& result, const std::string& details) {
   result.problems.push_back(SIGN_Problem{"bad timestamp", details});
+}
+
+// OpenSSL's PKCS#7 code signs and checks SM2 without the user ID; TSAs of
+// the GM profile use it, so such a token is checked as the document's
+// PKCS#7 signatures are.
+bool Sm2SignatureHolds(ses::Bytes bytes, X509* tsa) {
+  const int size = i2d_X509(tsa, nullptr);
+  if (size <= 0) return false;
+  std::vector<unsigned char> der(static_cast<std::size_t>(size));
+  unsigned char* at = der.data();
+  i2d_X509(tsa, &at);
+  std::unique_ptr<SIGN_Certificate> cert = SIGN_Certificate::Parse(ses::Bytes{der.data(), der.size()});
+  ses::DerElement element;
+  ses::DerError error;
+  ses::Pkcs7SignedData data;
+  std::string reason;
+  if (!cert || !cert->HasSm2Key() || !ses::DerReadSingle(bytes, element, error) ||
+      !ses::ParsePkcs7SignedData(element, data, reason) || data.signers.size() != 1 ||
+      !data.hasContent) {
+    return false;
+  }
+  const ses::Pkcs7SignerInfo& signer = data.signers.front();
+  std::vector<unsigned char> digest;
+  if (!signer.hasSignedAttrs || !signer.hasMessageDigest ||
+      !SIGN_Digest(SIGN_DigestKindOf(signer.digestAlgorithm), nullptr, 0, data.content.data,
+                   data.content.size, digest) ||
+      !(ses::Bytes{digest.data(), digest.size()} == signer.messageDigest)) {
+    return false;
+  }
+  const std::vector<unsigned char> signedBytes = ses::Pkcs7SignedBytes(data, signer);
+  return cert->VerifySm2(signedBytes.data(), signedBytes.size(), signer.signature);
 }
 
 bool SignatureHolds(PKCS7* token, X509* tsa) {
@@ -134,7 +167,9 @@ SIGN_TimestampResult SIGN_CheckTimestamp(ses::Bytes bytes, const std::vector<ses
     } else {
       result.facts.tsa = SIGN_NameText(X509_get_subject_name(tsa));
       SIGN_PrepareCertificate(tsa);
-      if (!SignatureHolds(token.get(), tsa)) Fail(result, "the token's signature does not verify");
+      if (!SignatureHolds(token.get(), tsa) && !Sm2SignatureHolds(bytes, tsa)) {
+        Fail(result, "the token's signature does not verify");
+      }
     }
     if (!ImprintCovers(info.get(), covered)) {
       Fail(result, "its message imprint does not cover this signature's value");

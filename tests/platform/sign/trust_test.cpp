@@ -143,6 +143,7 @@ const Case kCases[] = {
     {"trust-timestamp-bad-signature.ofd", kRoot, State::kValid, Trust::kUntrusted,
      "bad timestamp", kClaim},
     {"trust-timestamp-later.ofd", kRoot, State::kValid, Trust::kTrusted, "", kToken},
+    {"trust-timestamp-sm2.ofd", kRoot, State::kValid, Trust::kTrusted, "", kToken},
     {"trust-timestamp-before-revocation.ofd", kRootCrl, State::kValid, Trust::kTrusted, "",
      kToken},
 };
