@@ -1,0 +1,123 @@
+// The module's calls in node, without a browser: the same WebAssembly build
+// the page runs, against the native CLI.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import { createRequire } from 'node:module';
+import path from 'node:path';
+import { describe, it, before } from 'node:test';
+
+import {
+  differingPixels, documents, native, nativePage, nativeSeal, nativeVerify, root, site, withoutFile,
+} from './support.mjs';
+
+// This emscripten's ES module reaches node's require and __dirname as globals.
+globalThis.require = createRequire(import.meta.url);
+globalThis.__dirname = site;
+
+let core;
+before(async () => {
+  const { default: createVarnel } = await import(path.join(site, 'varnel_wasm.js'));
+  const { loadCore } = await import(path.join(site, 'varnel-core.js'));
+  const fonts = path.join(site, 'fonts');
+  core = await loadCore({
+    createModule: createVarnel,
+    moduleArgs: { wasmBinary: fs.readFileSync(path.join(site, 'varnel_wasm.wasm')) },
+    faces: fs.readFileSync(path.join(fonts, 'faces.txt'), 'utf8'),
+    fetchFont: (name) => fs.readFileSync(path.join(fonts, name)),
+  });
+});
+
+describe('documents against the native CLI', () => {
+  for (const file of documents()) {
+    it(path.relative(root, file), () => {
+      const bytes = fs.readFileSync(file);
+      const doc = core.open(bytes, path.basename(file));
+      try {
+        assert.deepEqual(withoutFile(doc.verify()), withoutFile(nativeVerify(file)));
+        for (let i = 0; i < Math.min(doc.pageCount, 3); ++i) {
+          const mine = doc.renderPage(i, { dpi: 48, verify: true });
+          const theirs = nativePage(file, i, 48);
+          if (theirs.error) continue;
+          assert.equal(differingPixels(mine, theirs), 0, `page ${i + 1}`);
+        }
+      } finally {
+        doc.close();
+      }
+    });
+  }
+});
+
+describe('refusals', () => {
+  const hostile = path.join(root, 'tests/fixtures/hostile');
+  const refused = ['tests/fixtures/ofd/not-a-zip.ofd', 'tests/fixtures/ofd/bomb.ofd',
+                   'tests/fixtures/hostile/declared-4.5gib.ofd', 'tests/fixtures/hostile/deep-nesting.ofd'];
+  for (const name of refused) {
+    it(`${name} is refused with the native line`, () => {
+      const file = path.join(root, name);
+      const line = native(['page', '%f', '-o', '/dev/null'], file).stderr.trim();
+      let message = null;
+      try {
+        const doc = core.open(fs.readFileSync(file), path.basename(file));
+        try {
+          doc.renderPage(0, { dpi: 48 });
+        } finally {
+          doc.close();
+        }
+      } catch (e) {
+        message = e.message;
+      }
+      if (message === null) {
+        assert.doesNotMatch(line, /^varnel page: /, 'native refuses what the module takes');
+      } else {
+        assert.equal(`varnel page: ${message}`, line);
+      }
+    });
+  }
+  it('keeps working after a refusal', () => {
+    assert.throws(() => core.open(new Uint8Array([1, 2, 3]), 'x.ofd'));
+    const doc = core.open(fs.readFileSync(path.join(root, 'examples/document.ofd')), 'document.ofd');
+    assert.ok(doc.pageCount > 0);
+    doc.close();
+  });
+  void hostile;
+});
+
+describe('closing', () => {
+  it('a closed document refuses calls', () => {
+    const doc = core.open(fs.readFileSync(path.join(root, 'examples/document.ofd')), 'd.ofd');
+    doc.close();
+    assert.throws(() => doc.renderPage(0), /closed/);
+    doc.close();
+  });
+  it('opening and closing again does not grow the memory', () => {
+    const bytes = fs.readFileSync(path.join(root, 'examples/document.ofd'));
+    const cycle = () => {
+      const doc = core.open(bytes, 'd.ofd');
+      doc.renderPage(0, { dpi: 96 });
+      doc.verify();
+      doc.close();
+    };
+    for (let i = 0; i < 3; ++i) cycle();
+    const before = core.module.HEAPU8.length;
+    for (let i = 0; i < 20; ++i) cycle();
+    assert.equal(core.module.HEAPU8.length, before);
+  });
+});
+
+describe('seal pictures', () => {
+  const seal = path.join(root, 'examples/seal.png');
+  const cases = [
+    { options: {}, args: [] },
+    { options: { gray: true }, args: ['--gray'] },
+    { options: { crossOut: true, blur: 3 }, args: ['--cross-out', '--blur', '3'] },
+  ];
+  for (const { options, args } of cases) {
+    it(JSON.stringify(options), () => {
+      const mine = core.sealPicture(fs.readFileSync(seal), options);
+      assert.equal(differingPixels(mine, nativeSeal(seal, args)), 0);
+    });
+  }
+  it('unknown seal data is refused', () => {
+    assert.throws(() => core.sealPicture(new Uint8Array([0, 1, 2, 3]), {}));
+  });
+});
