@@ -139,6 +139,11 @@ if step cairo; then  # image surfaces only: the device draws glyphs as paths
 # autotools-dev the same way (dh_update_autotools_config).
 dir=$(src cairo)
 cp /usr/share/misc/config.sub /usr/share/misc/config.guess "$dir/build/"
+# Debian's patches touch Makefile.am and configure.ac for its shared build
+# (perf tools, exported symbols, maintainer mode), nothing the static
+# library needs: the generated files are kept rather than remade.
+(cd "$dir" && find . -type f -exec touch -d '2000-01-01' {} + &&
+ touch aclocal.m4 configure config.h.in && find . -name Makefile.in -exec touch {} +)
 # wasm is little-endian; the configure check cannot tell from a wasm object.
 (cd "$dir" && ax_cv_c_float_words_bigendian=no emconfigure ./configure --host=wasm32-unknown-emscripten --prefix="$prefix" \
    --disable-shared --enable-static \
