@@ -145,7 +145,8 @@ cp /usr/share/misc/config.sub /usr/share/misc/config.guess "$dir/build/"
 (cd "$dir" && find . -type f -exec touch -d '2000-01-01' {} + &&
  touch aclocal.m4 configure config.h.in && find . -name Makefile.in -exec touch {} +)
 # wasm is little-endian; the configure check cannot tell from a wasm object.
-(cd "$dir" && ax_cv_c_float_words_bigendian=no emconfigure ./configure --host=wasm32-unknown-emscripten --prefix="$prefix" \
+# One thread: the build has no threads, so no mutexes either.
+(cd "$dir" && ax_cv_c_float_words_bigendian=no CFLAGS="$CFLAGS -DCAIRO_NO_MUTEX=1" emconfigure ./configure --host=wasm32-unknown-emscripten --prefix="$prefix" \
    --disable-shared --enable-static \
    --disable-xlib --disable-xlib-xrender --disable-xcb --disable-xlib-xcb --disable-xcb-shm \
    --disable-qt --disable-quartz --disable-win32 --disable-os2 --disable-beos --disable-drm \
