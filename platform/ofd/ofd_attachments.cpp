@@ -36,14 +36,14 @@ bool OFD_GetAttachments(const COFD_Document* document, std::vector<OFD_Attachmen
     a.usage = OFD_Trim(OFD_Attr(node, "Usage"));
     const std::string location = OFD_Text(OFD_Child(node, "FileLoc"));
     std::string part;
-    std::vector<unsigned char> bytes;
-    if (!doc.pkg->ResolveExisting(folders, location, part)) {
-      a.problem = OFD_MissingPart(folders[0], location);
-    } else if (doc.pkg->ReadPart(part, bytes, &a.problem)) {
+    if (doc.pkg->ResolveExisting(folders, location, part)) {
       a.part = COFD_Document::Impl::AbsoluteLocation(part);
-      a.size = static_cast<long long>(bytes.size());
+      // Listing inflates nothing: the size is the one the package declares,
+      // which a read of the bytes holds it to.
+      a.size = static_cast<long long>(
+          doc.pkg->zip.DeclaredSize(static_cast<std::size_t>(doc.pkg->Find(part))));
     } else {
-      a.part = COFD_Document::Impl::AbsoluteLocation(part);
+      a.problem = OFD_MissingPart(folders[0], location);
     }
     found.push_back(a);
   }

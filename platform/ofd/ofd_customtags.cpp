@@ -53,17 +53,19 @@ void CollectObjects(const pugi::xml_node& node, const std::string& part, PageObj
 
 class ObjectFinder {
  public:
-  explicit ObjectFinder(const COFD_Document::Impl* doc) : doc_(doc) {}
+  explicit ObjectFinder(const COFD_Document::Impl* doc) : doc_(doc) {
+    if (!doc_) return;
+    // Looked up once: a tag file may hold millions of references.
+    for (std::size_t i = doc_->pages.size(); i-- > 0;) {
+      if (doc_->pages[i].id != 0) pageIndex_[doc_->pages[i].id] = static_cast<int>(i);
+    }
+  }
 
   void Resolve(OFD_TagObjectRef& ref) {
-    if (!doc_) return;
-    for (std::size_t i = 0; i < doc_->pages.size(); ++i) {
-      if (doc_->pages[i].id == ref.pageId && ref.pageId != 0) {
-        ref.pageIndex = static_cast<int>(i);
-        break;
-      }
-    }
-    if (ref.pageIndex < 0 || ref.objectId == 0) return;
+    auto page = pageIndex_.find(ref.pageId);
+    if (page == pageIndex_.end()) return;
+    ref.pageIndex = page->second;
+    if (ref.objectId == 0) return;
     PageObjects& objects = ObjectsOf(static_cast<std::size_t>(ref.pageIndex));
     auto hit = objects.byId.find(ref.objectId);
     if (hit == objects.byId.end()) return;
@@ -104,6 +106,7 @@ class ObjectFinder {
   }
 
   const COFD_Document::Impl* doc_;  // null: references are not looked up
+  std::unordered_map<unsigned, int> pageIndex_;  // the first page of each ID
   std::map<std::size_t, PageObjects> pages_;
 };
 

@@ -43,6 +43,9 @@ class OFD_ZipArchive {
 
   // File entries (folders left out), in directory order.
   const std::vector<std::string>& names() const { return names_; }
+  // The size entry `index` of names() declares for its inflated bytes; a
+  // read finds out whether it holds.
+  unsigned long long DeclaredSize(std::size_t index) const { return sizes_[index]; }
   // Inflates entry `index` of names(). False for an entry that is corrupt,
   // fails its checksum, inflates past its declared size or the per-entry
   // limit, or is stopped by `check`; `out` is then unchanged.

@@ -24,8 +24,10 @@ struct OFD_Attachment {
   // The part from the package root ("/Doc_0/Attachs/original_invoice.xml");
   // "" when FileLoc names none that exists.
   std::string part;
-  long long size = -1;  // bytes of the part; -1 when it cannot be read
-  std::string problem;  // why the part cannot be read; "" when it can
+  // Bytes of the part as the package declares them (OFD_ReadAttachment
+  // fails on a part that does not hold to it); -1 when there is no part.
+  long long size = -1;
+  std::string problem;  // why there is no part; "" when there is
 };
 
 // Every attachment the document lists, in order. A document without
