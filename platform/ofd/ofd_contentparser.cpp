@@ -18,17 +18,18 @@ namespace {
 constexpr int kMaxNesting = 32;
 
 std::unique_ptr<OFD_GraphicUnit> ParsePath(const OFD_ParseContext& context,
-                                           const pugi::xml_node& node,
+                                           const pugi::xml_node& node, const OFD_Attrs& attrs,
                                            const OFD_DrawState& inherited) {
   std::unique_ptr<OFD_PathUnit> unit(new OFD_PathUnit);
-  OFD_ReadUnitCommon(node, *unit);
-  OFD_ParsePathData(OFD_Text(OFD_Child(node, "AbbreviatedData")).c_str(), unit->path);
+  OFD_ReadUnitCommon(node, attrs, *unit);
+  // The path reader skips the white space OFD_Text would trim.
+  OFD_ParsePathData(OFD_Child(node, "AbbreviatedData").text().get(), unit->path);
   if (unit->path.IsEmpty()) return nullptr;
-  OFD_DrawState state = OFD_UnitState(*context.resources, node, inherited);
+  OFD_DrawState state = OFD_UnitState(*context.resources, node, attrs, inherited);
   // A path's fill colour defaults to transparent: nothing to fill.
-  unit->fill = OFD_ParseBool(OFD_Attr(node, "Fill"), false) && state.fillGiven;
-  unit->stroke = OFD_ParseBool(OFD_Attr(node, "Stroke"), true);
-  const char* rule = OFD_Attr(node, "Rule");
+  unit->fill = OFD_ParseBool(attrs.Get("Fill"), false) && state.fillGiven;
+  unit->stroke = OFD_ParseBool(attrs.Get("Stroke"), true);
+  const char* rule = attrs.Get("Rule");
   if (!std::strcmp(rule, "Even-Odd") || !std::strcmp(rule, "EvenOdd")) {
     unit->rule = CA_FILL_EVENODD;
   }
@@ -40,29 +41,29 @@ std::unique_ptr<OFD_GraphicUnit> ParsePath(const OFD_ParseContext& context,
 }
 
 std::unique_ptr<OFD_GraphicUnit> ParseImage(const OFD_ParseContext& context,
-                                            const pugi::xml_node& node) {
+                                            const pugi::xml_node& node, const OFD_Attrs& attrs) {
   // No resource, or one that cannot be decoded: the object is skipped.
   const OFD_MediaRes* media =
-      context.resources->FindMedia(OFD_ParseId(OFD_Attr(node, "ResourceID")));
+      context.resources->FindMedia(OFD_ParseId(attrs.Get("ResourceID")));
   std::string why;
   const CCA_Dib* bitmap =
       context.images ? context.images->Get(*context.document->pkg, media, &why) : nullptr;
   if (!bitmap) {
     if (context.warnings && !why.empty()) {
       OFD_WarnOnce(*context.warnings,
-                   "image object " + std::string(OFD_Attr(node, "ID")) + " left out: " + why);
+                   "image object " + std::string(attrs.Get("ID")) + " left out: " + why);
     }
     return nullptr;
   }
   std::unique_ptr<OFD_ImageUnit> unit(new OFD_ImageUnit);
-  OFD_ReadUnitCommon(node, *unit);
+  OFD_ReadUnitCommon(node, attrs, *unit);
   unit->bitmap = bitmap;
   unit->multiply = context.annotation;
   return unit;
 }
 
 std::unique_ptr<OFD_GraphicUnit> ParseBlock(const OFD_ParseContext& context,
-                                            const pugi::xml_node& node,
+                                            const pugi::xml_node& node, const OFD_Attrs& attrs,
                                             const OFD_DrawState& inherited, bool composite) {
   if (context.depth >= kMaxNesting) return nullptr;
   OFD_ParseContext inner = context;
@@ -71,16 +72,16 @@ std::unique_ptr<OFD_GraphicUnit> ParseBlock(const OFD_ParseContext& context,
   unit->block.reset(new COFD_PageBlock);
   unit->block->SetPage(context.page);
   if (composite) {
-    OFD_ReadUnitCommon(node, *unit);
+    OFD_ReadUnitCommon(node, attrs, *unit);
     const OFD_CompositeRes* res =
-        context.resources->FindComposite(OFD_ParseId(OFD_Attr(node, "ResourceID")));
+        context.resources->FindComposite(OFD_ParseId(attrs.Get("ResourceID")));
     if (!res || !res->content) return nullptr;
     // A composite unit's drawing uses its own resources' defaults only.
     OFD_ParseObjects(inner, res->content, OFD_DrawState(), *unit->block);
   } else {
     // A page block has no boundary of its own: its objects lie in the
     // parent's space.
-    OFD_DrawState state = OFD_UnitState(*context.resources, node, inherited);
+    OFD_DrawState state = OFD_UnitState(*context.resources, node, attrs, inherited);
     OFD_ParseObjects(inner, node, state, *unit->block);
   }
   if (CA_ImplAccess::Of(unit->block)->units.empty()) return nullptr;
@@ -105,17 +106,19 @@ void OFD_ParseObjects(const OFD_ParseContext& context, const pugi::xml_node& par
                       const OFD_DrawState& inherited, COFD_PageBlock& block) {
   for (pugi::xml_node node = parent.first_child(); node; node = node.next_sibling()) {
     if (node.type() != pugi::node_element) continue;
-    if (!OFD_ParseBool(OFD_Attr(node, "Visible"), true)) continue;
+    const OFD_Attrs attrs(node);
+    if (!OFD_ParseBool(attrs.Get("Visible"), true)) continue;
     if (context.allowance && context.allowance->left <= 0) {
       context.allowance->exhausted = true;
       return;
     }
     std::unique_ptr<OFD_GraphicUnit> unit;
-    if (OFD_IsTag(node, "PathObject")) unit = ParsePath(context, node, inherited);
-    else if (OFD_IsTag(node, "TextObject")) unit = OFD_ParseTextObject(context, node, inherited);
-    else if (OFD_IsTag(node, "ImageObject")) unit = ParseImage(context, node);
-    else if (OFD_IsTag(node, "CompositeObject")) unit = ParseBlock(context, node, inherited, true);
-    else if (OFD_IsTag(node, "PageBlock")) unit = ParseBlock(context, node, inherited, false);
+    const char* tag = OFD_LocalName(node.name());
+    if (!std::strcmp(tag, "PathObject")) unit = ParsePath(context, node, attrs, inherited);
+    else if (!std::strcmp(tag, "TextObject")) unit = OFD_ParseTextObject(context, node, attrs, inherited);
+    else if (!std::strcmp(tag, "ImageObject")) unit = ParseImage(context, node, attrs);
+    else if (!std::strcmp(tag, "CompositeObject")) unit = ParseBlock(context, node, attrs, inherited, true);
+    else if (!std::strcmp(tag, "PageBlock")) unit = ParseBlock(context, node, attrs, inherited, false);
     if (!unit) continue;
     CA_ImplAccess::Of(&block)->units.push_back(std::move(unit));
     if (context.allowance) --context.allowance->left;
@@ -128,7 +131,8 @@ std::unique_ptr<COFD_PageBlock> OFD_ParseContent(const OFD_ParseContext& context
   block->SetPage(context.page);
   for (pugi::xml_node layer = content.first_child(); layer; layer = layer.next_sibling()) {
     if (!OFD_IsTag(layer, "Layer")) continue;
-    std::unique_ptr<OFD_GraphicUnit> unit = ParseBlock(context, layer, OFD_DrawState(), false);
+    std::unique_ptr<OFD_GraphicUnit> unit =
+        ParseBlock(context, layer, OFD_Attrs(layer), OFD_DrawState(), false);
     if (unit) CA_ImplAccess::Of(block)->units.push_back(std::move(unit));
   }
   return block;

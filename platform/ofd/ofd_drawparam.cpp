@@ -12,25 +12,25 @@ namespace {
 // Deep enough for any real chain, short enough to stop a cycle at once.
 constexpr int kMaxRelativeDepth = 16;
 
-bool ReadFloat(const pugi::xml_node& node, const char* name, float& value) {
-  if (!OFD_HasAttr(node, name)) return false;
-  const char* text = OFD_Attr(node, name);
+bool ReadFloat(const OFD_Attrs& attrs, const char* name, float& value) {
+  if (!attrs.Has(name)) return false;
+  const char* text = attrs.Get(name);
   return OFD_NextFloat(text, value);
 }
 
 }  // namespace
 
 void OFD_ApplyDrawAttributes(const OFD_ResourceSet& resources, const pugi::xml_node& node,
-                             OFD_DrawState& state) {
+                             const OFD_Attrs& attrs, OFD_DrawState& state) {
   float value = 0;
-  if (ReadFloat(node, "LineWidth", value) && value >= 0) state.stroke.width = value;
-  if (ReadFloat(node, "MiterLimit", value) && value > 0) state.stroke.miterLimit = value;
-  if (ReadFloat(node, "DashOffset", value)) state.stroke.dashOffset = value;
-  if (OFD_HasAttr(node, "DashPattern")) {
+  if (ReadFloat(attrs, "LineWidth", value) && value >= 0) state.stroke.width = value;
+  if (ReadFloat(attrs, "MiterLimit", value) && value > 0) state.stroke.miterLimit = value;
+  if (ReadFloat(attrs, "DashOffset", value)) state.stroke.dashOffset = value;
+  if (attrs.Has("DashPattern")) {
     std::vector<float> dashes;
     bool positive = false;
     bool negative = false;
-    OFD_ParseFloats(OFD_Attr(node, "DashPattern"), dashes);
+    OFD_ParseFloats(attrs.Get("DashPattern"), dashes);
     for (float dash : dashes) {
       if (dash > 0) positive = true;
       if (dash < 0) negative = true;
@@ -39,11 +39,11 @@ void OFD_ApplyDrawAttributes(const OFD_ResourceSet& resources, const pugi::xml_n
     if (positive && !negative) state.stroke.dashes = dashes;
     else state.stroke.dashes.clear();
   }
-  const char* join = OFD_Attr(node, "Join");
+  const char* join = attrs.Get("Join");
   if (!std::strcmp(join, "Miter")) state.stroke.join = CA_JOIN_MITER;
   else if (!std::strcmp(join, "Round")) state.stroke.join = CA_JOIN_ROUND;
   else if (!std::strcmp(join, "Bevel")) state.stroke.join = CA_JOIN_BEVEL;
-  const char* cap = OFD_Attr(node, "Cap");
+  const char* cap = attrs.Get("Cap");
   if (!std::strcmp(cap, "Butt")) state.stroke.cap = CA_CAP_BUTT;
   else if (!std::strcmp(cap, "Round")) state.stroke.cap = CA_CAP_ROUND;
   else if (!std::strcmp(cap, "Square")) state.stroke.cap = CA_CAP_SQUARE;
@@ -67,6 +67,6 @@ void OFD_ApplyDrawParam(const OFD_ResourceSet& resources, unsigned id, OFD_DrawS
     id = OFD_ParseId(OFD_Attr(node, "Relative"));
   }
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    OFD_ApplyDrawAttributes(resources, *it, state);
+    OFD_ApplyDrawAttributes(resources, *it, OFD_Attrs(*it), state);
   }
 }

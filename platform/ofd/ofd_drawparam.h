@@ -33,6 +33,6 @@ void OFD_ApplyDrawParam(const OFD_ResourceSet& resources, unsigned id, OFD_DrawS
 // Applies LineWidth, Join, Cap, DashOffset, DashPattern, MiterLimit and the
 // FillColor / StrokeColor children of `node` (a DrawParam or a graphic unit).
 void OFD_ApplyDrawAttributes(const OFD_ResourceSet& resources, const pugi::xml_node& node,
-                             OFD_DrawState& state);
+                             const OFD_Attrs& attrs, OFD_DrawState& state);
 
 #endif  // VARNEL_PLATFORM_OFD_OFD_DRAWPARAM_H_

@@ -39,10 +39,22 @@ bool OFD_ParseFloats(const char* text, std::vector<float>& values) {
   }
 }
 
+// Exactly `count` numbers (at most 6) and nothing else, without the
+// allocation of OFD_ParseFloats: every object has a boundary.
+static bool ParseExactly(const char* text, int count, float* values) {
+  if (!text) return false;
+  const char* p = text;
+  for (int i = 0; i < count; ++i) {
+    if (!OFD_NextFloat(p, values[i])) return false;
+  }
+  while (*p && IsSeparator(*p)) ++p;
+  return !*p;
+}
+
 static bool ReadBox(const char* text, bool negativeExtents, CCA_GRect& rect, float* originX,
                     float* originY) {
-  std::vector<float> values;
-  if (!OFD_ParseFloats(text, values) || values.size() != 4) return false;
+  float values[4];
+  if (!ParseExactly(text, 4, values)) return false;
   if (!negativeExtents && (values[2] < 0 || values[3] < 0)) return false;
   float right = values[0] + values[2];
   float bottom = values[1] + values[3];
@@ -63,18 +75,37 @@ bool OFD_ParseBox(const char* text, CCA_GRect& rect) {
 }
 
 bool OFD_ParseMatrix(const char* text, CCA_Matrix& matrix) {
-  std::vector<float> values;
-  if (!OFD_ParseFloats(text, values) || values.size() != 6) return false;
+  float values[6];
+  if (!ParseExactly(text, 6, values)) return false;
   matrix = CCA_Matrix(values[0], values[1], values[2], values[3], values[4], values[5]);
   return true;
 }
 
+namespace {
+
+bool IsTrimmed(char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n'; }
+
+// The text without the white space OFD_Trim removes, as [begin, end).
+void TrimmedRange(const char* text, const char*& begin, const char*& end) {
+  begin = text;
+  while (IsTrimmed(*begin)) ++begin;
+  end = begin + std::strlen(begin);
+  while (end > begin && IsTrimmed(end[-1])) --end;
+}
+
+bool RangeIs(const char* begin, const char* end, const char* word) {
+  const std::size_t length = std::strlen(word);
+  return std::size_t(end - begin) == length && std::memcmp(begin, word, length) == 0;
+}
+
+}  // namespace
+
 unsigned OFD_ParseId(const char* text) {
   if (!text) return 0;
-  std::string trimmed = OFD_Trim(text);
+  const char* begin = nullptr;
+  const char* end = nullptr;
+  TrimmedRange(text, begin, end);
   unsigned value = 0;
-  const char* begin = trimmed.c_str();
-  const char* end = begin + trimmed.size();
   std::from_chars_result result = std::from_chars(begin, end, value);
   if (result.ec != std::errc() || result.ptr != end) return 0;
   return value;
@@ -82,8 +113,11 @@ unsigned OFD_ParseId(const char* text) {
 
 bool OFD_ParseBool(const char* text, bool fallback) {
   if (!text) return fallback;
-  std::string trimmed = OFD_Trim(text);
-  if (trimmed == "true" || trimmed == "1") return true;
-  if (trimmed == "false" || trimmed == "0") return false;
+  if (!*text) return fallback;
+  const char* begin = nullptr;
+  const char* end = nullptr;
+  TrimmedRange(text, begin, end);
+  if (RangeIs(begin, end, "true") || RangeIs(begin, end, "1")) return true;
+  if (RangeIs(begin, end, "false") || RangeIs(begin, end, "0")) return false;
   return fallback;
 }

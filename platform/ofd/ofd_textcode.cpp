@@ -48,6 +48,7 @@ void OFD_LayoutTextCode(const CCA_WString& text, const std::vector<float>& delta
   // other axis has no offset at all rather than the font's advance.
   const float stepX = deltaX.empty() && !deltaY.empty() ? 0.f : dirX;
   const float stepY = deltaY.empty() && !deltaX.empty() ? 0.f : dirY;
+  if (count > 0) glyphs.reserve(glyphs.size() + std::size_t(count));
   for (int i = 0; i < count; ++i) {
     OFD_Glyph glyph;
     glyph.code = text.GetAt(i);

@@ -19,45 +19,46 @@ constexpr std::size_t kMaxGlyphs = 1 << 16;
 
 std::unique_ptr<OFD_GraphicUnit> OFD_ParseTextObject(const OFD_ParseContext& context,
                                                      const pugi::xml_node& node,
+                                                     const OFD_Attrs& attrs,
                                                      const OFD_DrawState& inherited) {
   std::unique_ptr<OFD_TextUnit> unit(new OFD_TextUnit);
-  OFD_ReadUnitCommon(node, *unit);
-  OFD_DrawState state = OFD_UnitState(*context.resources, node, inherited);
-  const char* sizeText = OFD_Attr(node, "Size");
+  OFD_ReadUnitCommon(node, attrs, *unit);
+  OFD_DrawState state = OFD_UnitState(*context.resources, node, attrs, inherited);
+  const char* sizeText = attrs.Get("Size");
   if (!OFD_NextFloat(sizeText, unit->size) || !(unit->size > 0)) return nullptr;
   float hScale = 1;
-  const char* hScaleText = OFD_Attr(node, "HScale");
+  const char* hScaleText = attrs.Get("HScale");
   if (OFD_NextFloat(hScaleText, hScale) && hScale > 0) unit->hScale = hScale;
-  unsigned direction = OFD_ParseId(OFD_Attr(node, "CharDirection"));
+  unsigned direction = OFD_ParseId(attrs.Get("CharDirection"));
   if (direction == 90 || direction == 180 || direction == 270) {
     unit->charDirection = static_cast<int>(direction);
   }
-  unit->fill = OFD_ParseBool(OFD_Attr(node, "Fill"), true);
-  unit->stroke = OFD_ParseBool(OFD_Attr(node, "Stroke"), false);
+  unit->fill = OFD_ParseBool(attrs.Get("Fill"), true);
+  unit->stroke = OFD_ParseBool(attrs.Get("Stroke"), false);
   unit->fillColor = state.fillColor;
   unit->strokeColor = state.strokeColor;
-  const unsigned weight = OFD_ParseId(OFD_Attr(node, "Weight"));
-  const bool italic = OFD_ParseBool(OFD_Attr(node, "Italic"), false);
+  const unsigned weight = OFD_ParseId(attrs.Get("Weight"));
+  const bool italic = OFD_ParseBool(attrs.Get("Italic"), false);
   // An undeclared font ID still draws, in a fallback font.
-  const OFD_FontRes* fontRes = context.resources->FindFont(OFD_ParseId(OFD_Attr(node, "Font")));
+  const OFD_FontRes* fontRes = context.resources->FindFont(OFD_ParseId(attrs.Get("Font")));
   const CA_FontRequest request = context.document->FontRequest(
       fontRes, weight > 1000 ? 1000 : static_cast<int>(weight ? weight : 400), italic);
   CA_FontCache& fonts = context.document->fonts;
   unit->font = fonts.TextFont(request);
   if (context.warnings && fontRes && fontRes->fontFile.empty() && !fontRes->writtenFile.empty()) {
-    OFD_WarnOnce(*context.warnings, "font " + std::string(OFD_Attr(node, "Font")) + ": its file " +
+    OFD_WarnOnce(*context.warnings, "font " + std::string(attrs.Get("Font")) + ": its file " +
                                         fontRes->writtenFile +
                                         " is not in the package, its text is drawn in another font");
   }
   if (context.warnings && !fonts.EmbeddedReadable(request)) {
-    OFD_WarnOnce(*context.warnings, "font " + std::string(OFD_Attr(node, "Font")) + ": its file " +
+    OFD_WarnOnce(*context.warnings, "font " + std::string(attrs.Get("Font")) + ": its file " +
                                         request.embeddedKey +
                                         " is no font that can be read, its text is drawn in "
                                         "another font");
   }
   if (!unit->font) {
     if (context.warnings) {
-      OFD_WarnOnce(*context.warnings, "text in font " + std::string(OFD_Attr(node, "Font")) +
+      OFD_WarnOnce(*context.warnings, "text in font " + std::string(attrs.Get("Font")) +
                                           " left out: no font at all can be loaded");
     }
     return nullptr;
@@ -108,7 +109,7 @@ std::unique_ptr<OFD_GraphicUnit> OFD_ParseTextObject(const OFD_ParseContext& con
   // The reading direction only steers glyphs that have no deltas.
   float dirX = 1;
   float dirY = 0;
-  unsigned reading = OFD_ParseId(OFD_Attr(node, "ReadDirection"));
+  unsigned reading = OFD_ParseId(attrs.Get("ReadDirection"));
   if (reading == 90 || reading == 270) {
     dirX = 0;
     dirY = reading == 90 ? 1.f : -1.f;

@@ -12,6 +12,7 @@
 // no glyphs or no font can be had.
 std::unique_ptr<OFD_GraphicUnit> OFD_ParseTextObject(const OFD_ParseContext& context,
                                                      const pugi::xml_node& node,
+                                                     const OFD_Attrs& attrs,
                                                      const OFD_DrawState& inherited);
 
 #endif  // VARNEL_PLATFORM_OFD_OFD_TEXTOBJECT_H_

@@ -7,12 +7,16 @@
 #include "ofd/ofd_pathdata.h"
 
 void OFD_ReadUnitCommon(const pugi::xml_node& node, OFD_GraphicUnit& unit) {
-  unit.id = OFD_ParseId(OFD_Attr(node, "ID"));
-  OFD_ParseBoundary(OFD_Attr(node, "Boundary"), unit.boundary, &unit.originX, &unit.originY);
-  OFD_ParseMatrix(OFD_Attr(node, "CTM"), unit.ctm);
-  if (OFD_HasAttr(node, "Alpha")) {
+  OFD_ReadUnitCommon(node, OFD_Attrs(node), unit);
+}
+
+void OFD_ReadUnitCommon(const pugi::xml_node& node, const OFD_Attrs& attrs, OFD_GraphicUnit& unit) {
+  unit.id = OFD_ParseId(attrs.Get("ID"));
+  OFD_ParseBoundary(attrs.Get("Boundary"), unit.boundary, &unit.originX, &unit.originY);
+  OFD_ParseMatrix(attrs.Get("CTM"), unit.ctm);
+  if (attrs.Has("Alpha")) {
     float alpha = 255;
-    const char* text = OFD_Attr(node, "Alpha");
+    const char* text = attrs.Get("Alpha");
     if (OFD_NextFloat(text, alpha)) unit.alpha = std::fmin(std::fmax(alpha, 0.f), 255.f) / 255.f;
   }
   pugi::xml_node clips = OFD_Child(node, "Clips");
@@ -69,10 +73,10 @@ void OFD_ReadUnitCommon(const pugi::xml_node& node, OFD_GraphicUnit& unit) {
 }
 
 OFD_DrawState OFD_UnitState(const OFD_ResourceSet& resources, const pugi::xml_node& node,
-                            const OFD_DrawState& inherited) {
+                            const OFD_Attrs& attrs, const OFD_DrawState& inherited) {
   OFD_DrawState state = inherited;
-  unsigned drawParam = OFD_ParseId(OFD_Attr(node, "DrawParam"));
+  unsigned drawParam = OFD_ParseId(attrs.Get("DrawParam"));
   if (drawParam) OFD_ApplyDrawParam(resources, drawParam, state);
-  OFD_ApplyDrawAttributes(resources, node, state);
+  OFD_ApplyDrawAttributes(resources, node, attrs, state);
   return state;
 }

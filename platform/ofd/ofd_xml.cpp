@@ -7,8 +7,29 @@ const char* OFD_LocalName(const char* name) {
   return colon ? colon + 1 : name;
 }
 
+namespace {
+
+// OFD_LocalName(name) == local without scanning for the prefix first: most
+// names differ at once, and attributes are mostly written without one.
+bool LocalNameIs(const char* name, const char* local) {
+  const char* n = name;
+  const char* l = local;
+  while (*n && *n == *l) {
+    ++n;
+    ++l;
+  }
+  if (!*n && !*l) return true;
+  const char* colon = nullptr;
+  for (; *n; ++n) {
+    if (*n == ':') colon = n;
+  }
+  return colon && std::strcmp(colon + 1, local) == 0;
+}
+
+}  // namespace
+
 bool OFD_IsTag(const pugi::xml_node& node, const char* local) {
-  return node.type() == pugi::node_element && std::strcmp(OFD_LocalName(node.name()), local) == 0;
+  return node.type() == pugi::node_element && LocalNameIs(node.name(), local);
 }
 
 pugi::xml_node OFD_Child(const pugi::xml_node& node, const char* local) {
@@ -20,7 +41,7 @@ pugi::xml_node OFD_Child(const pugi::xml_node& node, const char* local) {
 
 static pugi::xml_attribute FindAttr(const pugi::xml_node& node, const char* local) {
   for (pugi::xml_attribute attr = node.first_attribute(); attr; attr = attr.next_attribute()) {
-    if (std::strcmp(OFD_LocalName(attr.name()), local) == 0) return attr;
+    if (LocalNameIs(attr.name(), local)) return attr;
   }
   return pugi::xml_attribute();
 }
@@ -32,6 +53,34 @@ const char* OFD_Attr(const pugi::xml_node& node, const char* local) {
 
 bool OFD_HasAttr(const pugi::xml_node& node, const char* local) {
   return static_cast<bool>(FindAttr(node, local));
+}
+
+OFD_Attrs::OFD_Attrs(const pugi::xml_node& node) : node_(node) {
+  for (pugi::xml_attribute attr = node.first_attribute(); attr; attr = attr.next_attribute()) {
+    if (count_ == kHeld) {
+      overflow_ = true;
+      break;
+    }
+    entries_[count_++] = Entry{OFD_LocalName(attr.name()), attr.value()};
+  }
+}
+
+const OFD_Attrs::Entry* OFD_Attrs::Find(const char* local) const {
+  for (int i = 0; i < count_; ++i) {
+    const Entry& entry = entries_[i];
+    if (entry.local[0] == local[0] && std::strcmp(entry.local, local) == 0) return &entry;
+  }
+  return nullptr;
+}
+
+const char* OFD_Attrs::Get(const char* local) const {
+  if (overflow_) return OFD_Attr(node_, local);
+  const Entry* entry = Find(local);
+  return entry ? entry->value : "";
+}
+
+bool OFD_Attrs::Has(const char* local) const {
+  return overflow_ ? OFD_HasAttr(node_, local) : Find(local) != nullptr;
 }
 
 std::string OFD_Trim(const std::string& text) {

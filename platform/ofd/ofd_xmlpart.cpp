@@ -20,17 +20,25 @@ OFD_XmlPart::~OFD_XmlPart() {
 }
 
 int OFD_XmlDepth(const pugi::xml_node& root) {
-  // An explicit stack: the depth is what is being checked, so no recursion.
-  std::vector<std::pair<pugi::xml_node, int>> pending;
-  if (root) pending.emplace_back(root, 1);
-  int deepest = 0;
-  while (!pending.empty()) {
-    std::pair<pugi::xml_node, int> top = pending.back();
-    pending.pop_back();
-    if (top.second > deepest) deepest = top.second;
-    for (pugi::xml_node child = top.first.first_child(); child; child = child.next_sibling()) {
-      if (child.type() == pugi::node_element) pending.emplace_back(child, top.second + 1);
+  // Walked through the parent links: the depth is what is being checked, so
+  // no recursion, and no stack to grow either.
+  if (!root) return 0;
+  int depth = 1;
+  int deepest = 1;
+  pugi::xml_node node = root;
+  for (;;) {
+    if (pugi::xml_node child = node.first_child()) {
+      node = child;
+      ++depth;
+    } else {
+      while (node != root && !node.next_sibling()) {
+        node = node.parent();
+        --depth;
+      }
+      if (node == root) break;
+      node = node.next_sibling();
     }
+    if (depth > deepest && node.type() == pugi::node_element) deepest = depth;
   }
   return deepest;
 }
