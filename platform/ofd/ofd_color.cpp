@@ -112,23 +112,24 @@ bool OFD_ComponentsToArgb(const char* value, const OFD_ColorSpace* cs, uint32_t&
 bool OFD_ParseColor(const pugi::xml_node& node, const OFD_ResourceSet& resources,
                     uint32_t& argb) {
   if (!node) return false;
+  const OFD_Attrs attrs(node);
   const OFD_ColorSpace* cs = resources.DefaultColorSpace();
-  unsigned csId = OFD_ParseId(OFD_Attr(node, "ColorSpace"));
+  unsigned csId = OFD_ParseId(attrs.Get("ColorSpace"));
   if (csId) {
     const OFD_ColorSpace* named = resources.FindColorSpace(csId);
     if (named) cs = named;
   }
   uint32_t color = 0;
   bool found = false;
-  if (OFD_HasAttr(node, "Index") && cs && !cs->palette.empty()) {
-    unsigned index = OFD_ParseId(OFD_Attr(node, "Index"));
+  if (attrs.Has("Index") && cs && !cs->palette.empty()) {
+    unsigned index = OFD_ParseId(attrs.Get("Index"));
     if (index < cs->palette.size()) {
       color = cs->palette[index];
       found = true;
     }
   }
-  if (!found && OFD_HasAttr(node, "Value")) {
-    found = OFD_ComponentsToArgb(OFD_Attr(node, "Value"), cs, color);
+  if (!found && attrs.Has("Value")) {
+    found = OFD_ComponentsToArgb(attrs.Get("Value"), cs, color);
   }
   if (!found) {
     // A shading stands in by its colour half-way along (the segments'

@@ -121,8 +121,9 @@ std::unique_ptr<OFD_GraphicUnit> OFD_ParseTextObject(const OFD_ParseContext& con
   std::size_t charIndex = 0;
   for (pugi::xml_node code = node.first_child(); code; code = code.next_sibling()) {
     if (!OFD_IsTag(code, "TextCode")) continue;
-    const char* xText = OFD_Attr(code, "X");
-    const char* yText = OFD_Attr(code, "Y");
+    const OFD_Attrs codeAttrs(code);
+    const char* xText = codeAttrs.Get("X");
+    const char* yText = codeAttrs.Get("Y");
     OFD_NextFloat(xText, x);
     OFD_NextFloat(yText, y);
     std::size_t room = kMaxGlyphs - unit->glyphs.size();
@@ -132,8 +133,8 @@ std::unique_ptr<OFD_GraphicUnit> OFD_ParseTextObject(const OFD_ParseContext& con
     // of its own.
     std::vector<float> deltaX;
     std::vector<float> deltaY;
-    OFD_ParseDeltas(OFD_Attr(code, "DeltaX"), deltaX, static_cast<std::size_t>(length));
-    OFD_ParseDeltas(OFD_Attr(code, "DeltaY"), deltaY, static_cast<std::size_t>(length));
+    OFD_ParseDeltas(codeAttrs.Get("DeltaX"), deltaX, static_cast<std::size_t>(length));
+    OFD_ParseDeltas(codeAttrs.Get("DeltaY"), deltaY, static_cast<std::size_t>(length));
     std::vector<CA_WCHAR> units(text.GetBuffer(), text.GetBuffer() + length);
     std::vector<bool> indexed(units.size(), false);
     std::vector<bool> tails(units.size(), false);
