@@ -7,7 +7,7 @@ include(CMakePackageConfigHelpers)
 
 set(VARNEL_INSTALL_TARGETS varnel varnel_headers varnel_base varnel_imaging varnel_font
                            varnel_device varnel_ofd varnel_render varnel_ses varnel_sign
-                           varnel_oes varnel_invoice)
+                           varnel_oes varnel_invoice varnel_host)
 # What a static link of the platform needs below it (varnel.pc's Libs.private).
 set(VARNEL_PRIVATE_LIBS -lfreetype -lfontconfig -lcairo -lzip -lpugixml -lpng -ljpeg -lgif
                         -ltiff -lz -lcrypto -lpthread)

@@ -1,0 +1,158 @@
+#include <cmath>
+#include <new>
+
+#include "host/draw_steps.h"
+#include "platform/cofd_page.h"
+#include "platform/cofd_render.h"
+#include "platform/ica_device.h"
+#include "varnel/host_draw.h"
+#include "varnel/owners.h"
+
+namespace varnel {
+namespace host {
+
+namespace {
+
+// The page's side in pixels at `dpi`, or 0 when that is no sensible size.
+int PixelsAt(float millimetres, int dpi) {
+  double pixels = std::ceil(static_cast<double>(millimetres) * dpi / 25.4 - 1e-6);
+  if (!(pixels >= 1 && pixels <= CA_DIB_MAX_SIDE)) return 0;
+  return static_cast<int>(pixels);
+}
+
+std::string Seconds(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", seconds);
+  return text;
+}
+
+// The contents inside the page's clip, polled to the end or the deadline.
+bool DrawContents(DrawRun& run, Page& page, ICA_Device& device, const CCA_Matrix& matrix,
+                  PageDrawing& drawing) {
+  COFD_Page& parsed = page.platform();
+  COFD_RenderContext context(0);
+  CCA_Matrix placed = matrix;
+  context.AppendPage(&parsed, &placed, 1);
+  OFD_ClipPageArea(&device, &parsed, &placed);
+  COFD_ProgressiveRender renderer(&parsed, CA_CreateRasterDevice, nullptr, 0, 0, 0);
+  if (renderer.StartRender(&context, &device) == 0) {
+    return run.Fail(DrawFailure::kFailed, "the page cannot be rendered");
+  }
+  while (renderer.Continue() != 0) {
+    if (!run.InTime()) return false;
+  }
+  drawing.cutShort = renderer.IsCutShort() != 0;
+  return !drawing.cutShort || run.LeaveOut({WorkLimitWarning(page.index())});
+}
+
+}  // namespace
+
+DrawRun::DrawRun(const DrawOptions& options, PageDrawing& drawing)
+    : options_(options), drawing_(drawing), started_(std::chrono::steady_clock::now()) {}
+
+bool DrawRun::LeaveOut(const std::vector<std::string>& lines) {
+  if (options_.strict && !lines.empty()) return Fail(DrawFailure::kLeftOut, lines.front());
+  drawing_.warnings.insert(drawing_.warnings.end(), lines.begin(), lines.end());
+  return true;
+}
+
+bool DrawRun::InTime() {
+  if (options_.timeoutSeconds > 0 &&
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count() >
+          options_.timeoutSeconds) {
+    return Fail(DrawFailure::kTimedOut, "the page took more than " +
+                                            Seconds(options_.timeoutSeconds) + " s to render");
+  }
+  return true;
+}
+
+bool DrawRun::Fail(DrawFailure failure, std::string message) {
+  drawing_.failure = failure;
+  drawing_.error = Error{ErrorKind::kGeneral, std::move(message)};
+  return false;
+}
+
+std::string WorkLimitWarning(int pageIndex) {
+  return "page " + std::to_string(pageIndex + 1) +
+         ": drawing stopped at the work limit of a page (" +
+         std::to_string(OFD_MAX_RENDER_UNITS) + " graphic units, " +
+         std::to_string(OFD_MAX_RENDER_SEGMENTS) + " path segments, " +
+         std::to_string(OFD_MAX_RENDER_PIXELS) + " pixels covered, " +
+         std::to_string(OFD_MAX_RENDER_EDGE_ROWS) + " rows crossed by edges, " +
+         std::to_string(OFD_MAX_RENDER_PICTURE_PIXELS) +
+         " picture pixels); the rest is left out";
+}
+
+bool DeviceSize(const Page& page, const DrawOptions& options, int& width, int& height,
+                Error& error) {
+  int w = options.width;
+  int h = options.height;
+  if (w <= 0 || h <= 0) {
+    w = options.dpi >= 1 && options.dpi <= 2400 ? PixelsAt(page.WidthMm(), options.dpi) : 0;
+    h = options.dpi >= 1 && options.dpi <= 2400 ? PixelsAt(page.HeightMm(), options.dpi) : 0;
+  } else if (w > CA_DIB_MAX_SIDE || h > CA_DIB_MAX_SIDE) {
+    w = 0;
+  }
+  if (w == 0 || h == 0 || static_cast<long long>(w) * h > CA_DIB_MAX_PIXELS) {
+    error = Error{ErrorKind::kGeneral, "the page is too large or too small at this resolution"};
+    return false;
+  }
+  width = w;
+  height = h;
+  return true;
+}
+
+PageDrawing DrawPageOn(Page& page, ICA_Device& device, const CCA_Matrix& matrix,
+                       const DrawOptions& options) {
+  PageDrawing drawing;
+  DrawRun run(options, drawing);
+  Error error;
+  if (!page.Parse(error)) {
+    run.Fail(DrawFailure::kFailed, error.message);
+    return drawing;
+  }
+  std::vector<std::string> leftOut;
+  for (const std::string& line : page.Warnings()) {
+    leftOut.push_back("page " + std::to_string(page.index() + 1) + ", " + line);
+  }
+  if (!run.LeaveOut(leftOut) || !run.InTime()) return drawing;
+  if (options.contents && !DrawContents(run, page, device, matrix, drawing)) return drawing;
+  if (options.seals) DrawSeals(run, page, device, matrix);
+  return drawing;
+}
+
+PageDrawing DrawPage(Page& page, const DrawOptions& options) {
+  PageDrawing failed;
+  int width = 0;
+  int height = 0;
+  if (!DeviceSize(page, options, width, height, failed.error)) {
+    failed.failure = DrawFailure::kSize;
+    return failed;
+  }
+  varnel::DevicePtr device(
+      CA_CreateRasterDevice(width, height, CA_DIB_ARGB32, 0xFFFFFFFFu, nullptr));
+  if (!device) {
+    failed.failure = DrawFailure::kFailed;
+    failed.error.message = "cannot create a device for the page";
+    return failed;
+  }
+  const CCA_Matrix matrix = page.platform().GetDisplayMatrix(0, 0, width, height, 0);
+  PageDrawing drawing = DrawPageOn(page, *device, matrix, options);
+  if (!drawing.ok()) return drawing;
+  drawing.picture.reset(device->TakeBitmap());
+  if (!drawing.picture) throw std::bad_alloc();
+  return drawing;
+}
+
+PageDrawing DrawPageOf(const Document& document, int index, const DrawOptions& options) {
+  PageDrawing drawing;
+  std::unique_ptr<Page> page = document.LoadPage(index, true, drawing.error);
+  if (!page) {
+    drawing.failure = DrawFailure::kFailed;
+    return drawing;
+  }
+  return DrawPage(*page, options);
+}
+
+}  // namespace host
+}  // namespace varnel

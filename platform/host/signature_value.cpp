@@ -1,0 +1,115 @@
+// The one shape of a signature report. A new fact of OFD_SignatureReport
+// becomes one Set here.
+#include "varnel/host_signatures.h"
+
+namespace varnel {
+namespace host {
+
+const char kIntegrityOnly[] =
+    "integrity only: certificates are not checked against any trust anchor";
+
+bool VerifyDocument(const Document& document, std::vector<OFD_SignatureReport>& reports,
+                    Error& error) {
+  if (OFD_VerifySignatures(&document.platform(), reports)) return true;
+  error = Error{ErrorKind::kUnreadableInput, "the document cannot be verified"};
+  return false;
+}
+
+bool VerifyPackage(const Package& package, std::vector<OFD_SignatureReport>& reports,
+                   Error& error) {
+  int loaded = 0;
+  for (int i = 0; i < package.DocumentCount(); ++i) {
+    Error ignored;
+    std::shared_ptr<Document> document = package.LoadDocument(i, ignored);
+    if (!document) continue;
+    ++loaded;
+    OFD_VerifySignatures(&document->platform(), reports);
+  }
+  if (loaded == 0) {
+    error = Error{ErrorKind::kUnreadableInput, "the package has no document that loads"};
+  }
+  return loaded > 0;
+}
+
+const char* CheckName(OFD_Check check, const char* passed, const char* failed) {
+  switch (check) {
+    case OFD_Check::kPassed: return passed;
+    case OFD_Check::kFailed: return failed;
+    case OFD_Check::kAbsent: break;
+  }
+  return "absent";
+}
+
+namespace {
+
+Value Texts(const std::vector<std::string>& texts) {
+  Value list = Value::Array();
+  for (const std::string& text : texts) list.Append(Value::Text(text));
+  return list;
+}
+
+Value Signer(const OFD_CertificateFacts& signer) {
+  if (!signer.present) return Value();
+  return Value::Object()
+      .Set("subject", Value::Text(signer.subject))
+      .Set("issuer", Value::Text(signer.issuer))
+      .Set("serial", Value::Text(signer.serial))
+      .Set("notBefore", Value::Text(signer.notBefore))
+      .Set("notAfter", Value::Text(signer.notAfter));
+}
+
+Value Seal(const OFD_SealFacts& seal) {
+  if (!seal.present) return Value();
+  return Value::Object()
+      .Set("name", Value::Text(seal.name))
+      .Set("esID", Value::Text(seal.esID))
+      .Set("pictureType", Value::Text(seal.pictureType))
+      .Set("widthMm", Value::Integer(seal.widthMm))
+      .Set("heightMm", Value::Integer(seal.heightMm))
+      .Set("maker", Value::Text(seal.maker))
+      .Set("makerSignature", Value::Text(CheckName(seal.makerSignature, "valid", "invalid")));
+}
+
+}  // namespace
+
+Value SignatureReportValue(const OFD_SignatureReport& report) {
+  Value references = Value::Object()
+                         .Set("total", Value::Integer(report.references.total))
+                         .Set("matching", Value::Integer(report.references.matching))
+                         .Set("failed", Texts(report.references.failed));
+  return Value::Object()
+      .Set("id", Value::Text(report.id))
+      .Set("type", Value::Text(report.type))
+      .Set("format", Value::Text(report.format))
+      .Set("state", Value::Text(OFD_SignatureStateName(report.state)))
+      .Set("reason", Value::TextOrNull(report.reason))
+      .Set("signer", Signer(report.signer))
+      .Set("signedAt", Value::TextOrNull(report.signedAt))
+      .Set("warnings", Texts(report.warnings))
+      .Set("seal", Seal(report.seal))
+      .Set("references", std::move(references))
+      .Set("dataHash", Value::Text(CheckName(report.dataHash, "match", "mismatch")))
+      .Set("signature", Value::Text(CheckName(report.signature, "valid", "invalid")));
+}
+
+Value VerificationValue(const std::string& file, const std::vector<OFD_SignatureReport>& reports) {
+  Value signatures = Value::Array();
+  for (const OFD_SignatureReport& report : reports) signatures.Append(SignatureReportValue(report));
+  return Value::Object()
+      .Set("file", Value::Text(file))
+      .Set("signatures", std::move(signatures))
+      .Set("note", Value::Text(kIntegrityOnly));
+}
+
+Value SignatureSummaryValue(const OFD_SignatureReport& report) {
+  return Value::Object()
+      .Set("id", Value::Text(report.id))
+      .Set("type", Value::Text(report.type))
+      .Set("sealName", report.seal.present ? Value::Text(report.seal.name) : Value())
+      .Set("signer", report.signer.present ? Value::Text(report.signer.subject) : Value())
+      .Set("signedAt", Value::TextOrNull(report.signedAt))
+      .Set("state", Value::Text(OFD_SignatureStateName(report.state)));
+}
+
+}  // namespace host
+}  // namespace varnel
