@@ -14,13 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "ofd_file.h"
-#include "platform/cca_font.h"
-#include "platform/cofd_annotationseal.h"
-#include "platform/cofd_render.h"
-#include "platform/crf_referenceoesplugin.h"
-#include "platform/ica_device.h"
-#include "varnel/varnel.h"
+#include "varnel/host.h"
 
 namespace {
 
@@ -49,57 +43,29 @@ void RunJobs(int threads, int jobs, const Work& work) {
 class SignedDocument {
  public:
   explicit SignedDocument(const std::string& path) {
-    CCA_Context::Create();
-    varnel::SetDeviceCreator(CA_CreateRasterDevice, nullptr);
-    std::string error;
-    if (file_.Open(path, error)) document_ = file_.LoadDocument(0);
-    if (document_) seals_.reset(new varnel::Varnel(document_.get()));
+    varnel::host::Error error;
+    std::shared_ptr<varnel::host::Package> package = varnel::host::Package::Open(path, error);
+    if (package) document_ = package->LoadDocument(0, error);
   }
-  ~SignedDocument() {
-    seals_.reset();
-    document_.reset();
-  }
-  int pages() const { return document_ ? document_->GetPageCount() : 0; }
+  int pages() const { return document_ ? document_->PageCount() : 0; }
 
   // One page as a viewer draws it: contents, then every seal; or the seals
   // alone, the part that goes through the shared Varnel.
   bool Render(int index, bool contents) {
-    std::unique_ptr<COFD_Page> page(document_->LoadPage(index, 1));
-    if (!page || (contents && page->ParseContents() == 0)) return false;
-    const int width = static_cast<int>(std::ceil(page->GetWidth() * kDpi / 25.4));
-    const int height = static_cast<int>(std::ceil(page->GetHeight() * kDpi / 25.4));
-    std::unique_ptr<ICA_Device> device(
-        CA_CreateRasterDevice(width, height, CA_DIB_ARGB32, 0xFFFFFFFFu, nullptr));
-    if (!device) return false;
-    CCA_Matrix matrix = page->GetDisplayMatrix(0, 0, width, height, 0);
-    if (contents) {
-      COFD_RenderContext context(0);
-      context.AppendPage(page.get(), &matrix, 1);
-      OFD_ClipPageArea(device.get(), page.get(), &matrix);
-      COFD_ProgressiveRender renderer(page.get(), CA_CreateRasterDevice, nullptr, 0, 0, 0);
-      if (renderer.StartRender(&context, device.get()) == 0) return false;
-      while (renderer.Continue() != 0) {
-      }
-    }
-    varnel::RenderSealParam::ImageParam image = {};
-    varnel::RenderSealParam param{&image, nullptr};
-    for (int i = 0; i < page->GetSealAnnotationCount(); ++i) {
-      seals_->RenderSignature(page.get(), &plugin_, nullptr, page->GetSealAnnotation(i), param,
-                              device.get(), matrix);
-    }
-    std::unique_ptr<CCA_Dib> bitmap(device->TakeBitmap());
-    benchmark::DoNotOptimize(bitmap.get());
-    return bitmap != nullptr;
+    varnel::host::DrawOptions options;
+    options.dpi = kDpi;
+    options.contents = contents;
+    varnel::host::PageDrawing drawing = varnel::host::DrawPageOf(*document_, index, options);
+    benchmark::DoNotOptimize(drawing.picture.get());
+    return drawing.ok();
   }
 
  private:
-  cli::OfdFile file_;
-  std::unique_ptr<COFD_Document> document_;
-  std::unique_ptr<varnel::Varnel> seals_;
-  CRF_ReferenceOESPlugin plugin_;
+  std::shared_ptr<varnel::host::Document> document_;
 };
 
 void RenderOnThreads(benchmark::State& state, bool contents) {
+  varnel::host::PlatformScope platform;
   SignedDocument document(SourcePath("tests/fixtures/ofd/sealed-pages.ofd"));
   const int pages = document.pages();
   if (pages == 0) {

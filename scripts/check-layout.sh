@@ -62,7 +62,7 @@ done < <(grep -rnE '#include\s*"' src include 2>/dev/null)
 # areas it builds on (as in its CMake target), nothing else.
 declare -A platform_uses=(
   [base]="" [imaging]="" [font]="base" [device]="font" [ofd]="base font" [render]="base ofd"
-  [ses]="" [oes]="ses" [sign]="base ofd ses" [invoice]=""
+  [ses]="" [oes]="ses" [sign]="base ofd ses" [invoice]="" [host]="ses varnel"
 )
 while IFS= read -r line; do
   file=${line%%:*}
@@ -80,13 +80,13 @@ while IFS= read -r line; do
   fi
 done < <(grep -rnE '#include\s*"' platform --include=*.h --include=*.cpp --include=*.inc 2>/dev/null)
 
-# The CLI sees only the public header and the platform's host-facing headers
-# (the contract, and the SES model's include/ folder).
+# The CLI sees only the public headers with the host layer, and the
+# contract's types: the pipeline below them is the host layer's.
 while IFS= read -r line; do
   file=${line%%:*}
   inc=$(sed -E 's/.*#include\s*"([^"]+)".*/\1/' <<<"$line")
   case "$inc" in
-    varnel/*|platform/*|ses/*) ;;
+    varnel/*|platform/*) ;;
     *) [ -e "$(dirname "$file")/$inc" ] || fail "$file includes \"$inc\"" ;;
   esac
 done < <(grep -rnE '#include\s*"' tools 2>/dev/null)

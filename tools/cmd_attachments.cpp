@@ -6,9 +6,8 @@
 
 #include "cli_args.h"
 #include "file_io.h"
-#include "json_writer.h"
-#include "ofd_file.h"
 #include "platform/ofd_attachments.h"
+#include "varnel/host.h"
 
 namespace cli {
 
@@ -33,23 +32,25 @@ const CommandSpec& AttachmentsCommand() {
 
 namespace {
 
+using varnel::host::Value;
+
 void WriteJson(const std::string& path, const std::vector<OFD_Attachment>& attachments) {
-  JsonWriter json;
-  json.BeginObject().Key("file").String(path).Key("attachments").BeginArray();
+  Value list = Value::Array();
   for (const OFD_Attachment& a : attachments) {
-    json.BeginObject().Key("id").String(a.id).Key("name").String(a.name);
-    json.Key("format").String(a.format).Key("creationDate").String(a.creationDate);
-    json.Key("declaredSize").String(a.declaredSize).Key("visible").Bool(a.visible);
-    json.Key("usage").String(a.usage).Key("part");
-    if (a.part.empty()) json.Null(); else json.String(a.part);
-    json.Key("size");
-    if (a.size < 0) json.Null(); else json.Integer(a.size);
-    json.Key("problem");
-    if (a.problem.empty()) json.Null(); else json.String(a.problem);
-    json.EndObject();
+    list.Append(Value::Object()
+                    .Set("id", Value::Text(a.id))
+                    .Set("name", Value::Text(a.name))
+                    .Set("format", Value::Text(a.format))
+                    .Set("creationDate", Value::Text(a.creationDate))
+                    .Set("declaredSize", Value::Text(a.declaredSize))
+                    .Set("visible", Value::Bool(a.visible))
+                    .Set("usage", Value::Text(a.usage))
+                    .Set("part", Value::TextOrNull(a.part))
+                    .Set("size", a.size < 0 ? Value() : Value::Integer(a.size))
+                    .Set("problem", Value::TextOrNull(a.problem)));
   }
-  json.EndArray().EndObject();
-  std::printf("%s\n", json.Text().c_str());
+  Value json = Value::Object().Set("file", Value::Text(path)).Set("attachments", std::move(list));
+  std::printf("%s\n", json.ToJson().c_str());
 }
 
 void PrintList(const std::string& path, const std::vector<OFD_Attachment>& attachments) {
@@ -75,11 +76,9 @@ int RunAttachments(const std::vector<std::string>& words) {
   if (extract != args.Has("o")) return Fail(name, kExitUsage, "--extract NAME goes with -o OUT");
   if (extract && args.Has("json")) return Fail(name, kExitUsage, "--json lists; --extract writes");
   const std::string path = args.Positionals()[0];
-  OfdFile file;
-  std::unique_ptr<COFD_Document> document;
+  std::shared_ptr<varnel::host::Document> document = OpenFirstDocument(path, error);
   std::vector<OFD_Attachment> attachments;
-  if (!file.Open(path, error) || !(document = file.LoadDocument(0, &error)) ||
-      !OFD_GetAttachments(document.get(), attachments, error)) {
+  if (!document || !OFD_GetAttachments(&document->platform(), attachments, error)) {
     return Fail(name, kExitFailed, error);
   }
   if (!extract) {
@@ -96,7 +95,7 @@ int RunAttachments(const std::vector<std::string>& words) {
   }
   if (!found) return Fail(name, kExitFailed, "no attachment is named " + wanted);
   std::vector<unsigned char> bytes;
-  if (!OFD_ReadAttachment(document.get(), *found, bytes, error) ||
+  if (!OFD_ReadAttachment(&document->platform(), *found, bytes, error) ||
       !WriteOutput(args.Get("o"), bytes.data(), bytes.size(), error)) {
     return Fail(name, kExitFailed, error);
   }

@@ -9,6 +9,8 @@
 #include "document_run.h"
 #include "file_io.h"
 #include "platform/ca_vectordevice.h"
+#include "platform/cofd_package.h"
+#include "platform/cofd_page.h"
 #include "platform/ica_xmlnode.h"
 
 namespace cli {
@@ -28,9 +30,9 @@ bool EndsWith(const std::string& text, const char* tail) {
 }
 
 // Title, author and dates from the document's own information.
-CA_VectorMetadata MetadataOf(const OfdFile& file) {
+CA_VectorMetadata MetadataOf(const varnel::host::Document& document) {
   CA_VectorMetadata metadata;
-  ICA_XMLNode* body = file.package() ? file.package()->GetDocument(0) : nullptr;
+  ICA_XMLNode* body = document.package().platform().GetDocument(document.index());
   ICA_XMLNode* info = body ? body->GetChild("DocInfo") : nullptr;
   if (!info) return metadata;
   auto field = [info](const char* name) {
@@ -47,11 +49,13 @@ CA_VectorMetadata MetadataOf(const OfdFile& file) {
 }
 
 // Draws the page onto a new page of `file`.
-DeviceForPage PageOf(CCA_VectorDocument& file) {
-  return [&file](COFD_Page& page, CCA_Matrix& matrix, std::string& error) -> ICA_Device* {
+varnel::host::DeviceForPage PageOf(CCA_VectorDocument& file) {
+  return [&file](varnel::host::Page& loaded, CCA_Matrix& matrix,
+                 varnel::host::Error& error) -> ICA_Device* {
+    COFD_Page& page = loaded.platform();
     ICA_Device* device = file.BeginPage(page.GetWidth(), page.GetHeight());
     if (!device) {
-      error = "the page has no size that a file can take";
+      error.message = "the page has no size that a file can take";
       return nullptr;
     }
     const float scale = kVectorDpi / 25.4f;
@@ -116,7 +120,7 @@ int RunConvert(const std::vector<std::string>& words) {
     std::unique_ptr<CCA_VectorDocument> file(
         CCA_VectorDocument::Create(CA_VectorFormat::kPdf, kVectorDpi));
     if (!file) return Fail(name, kExitFailed, "out of memory");
-    file->SetMetadata(MetadataOf(run.file));
+    file->SetMetadata(MetadataOf(*run.document));
     for (int number : run.numbers) {
       if (!run.Draw(name, number, PageOf(*file), error)) return Fail(name, kExitFailed, error);
     }

@@ -1,14 +1,9 @@
 // varnel decode: seal data through ParseSealImage alone.
 #include "commands.h"
 
-#include <cstdio>
-#include <memory>
-
 #include "cli_args.h"
 #include "file_io.h"
-#include "seal_input.h"
-#include "seal_structure.h"
-#include "varnel/varnel.h"
+#include "varnel/host.h"
 
 namespace cli {
 
@@ -64,14 +59,12 @@ int RunDecode(const std::vector<std::string>& words) {
   }
 
   const std::string& input = args.Positionals()[0];
+  varnel::host::Error failure;
   std::vector<unsigned char> data;
-  if (!ReadSealData(input, data, error) || !TakeSealPicture(input, data, error)) {
-    return Fail(name, kExitFailed, error);
-  }
-  bool isOfd = false;
-  std::unique_ptr<CCA_Dib> picture(varnel::ParseSealImage(
-      data.data(), static_cast<unsigned int>(data.size()), width, height, dpi, isOfd));
-  if (!picture) return Fail(name, kExitFailed, DescribeUndecodable(input, data));
+  if (!varnel::host::ReadSealData(input, data, failure)) return Fail(name, kExitFailed, failure.message);
+  varnel::DibPtr picture = varnel::host::DecodedSealPicture(std::move(data), input, width, height,
+                                                            dpi, nullptr, failure);
+  if (!picture) return Fail(name, kExitFailed, failure.message);
   if (!WritePng(picture.get(), args.Get("o"), error)) return Fail(name, kExitFailed, error);
   return kExitOk;
 }

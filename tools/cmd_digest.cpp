@@ -6,9 +6,10 @@
 
 #include "base64.h"
 #include "cli_args.h"
-#include "file_io.h"
 #include "platform/cca_binarybuf.h"
 #include "platform/crf_referenceoesplugin.h"
+#include "varnel/host_document.h"
+#include "varnel/host_seal.h"
 #include "varnel/varnel.h"
 
 namespace cli {
@@ -40,13 +41,13 @@ int RunDigest(const std::vector<std::string>& words) {
   const std::string& path = args.Positionals()[0];
   const std::string method = args.Get("method");
   std::vector<unsigned char> bytes;
-  if (!ReadWholeFile(path, bytes, error)) return Fail(name, kExitFailed, error);
+  varnel::host::Error failure;
+  if (!varnel::host::ReadInput(path, bytes, failure)) return Fail(name, kExitFailed, failure.message);
   if (bytes.size() > UINT_MAX) return Fail(name, kExitFailed, path + " is too large to digest");
-  CRF_ReferenceOESPlugin plugin;
   CCA_BinaryBuf digest;
   unsigned char empty = 0;
   int status = varnel::CalcDigest(bytes.empty() ? &empty : bytes.data(),
-                                  static_cast<unsigned int>(bytes.size()), method.c_str(), &plugin,
+                                  static_cast<unsigned int>(bytes.size()), method.c_str(), &varnel::host::ReferencePlugin(),
                                   nullptr, digest);
   if (status == CRF_OES_UNKNOWN_METHOD) {
     return Fail(name, kExitUsage, "unknown digest method '" + method + "'");

@@ -2,162 +2,102 @@
 #include "commands.h"
 
 #include <cstdio>
-#include <memory>
 
 #include "cli_args.h"
-#include "file_io.h"
-#include "json_writer.h"
-#include "ofd_file.h"
-#include "seal_info.h"
-#include "platform/cca_dib.h"
-#include "platform/cofd_annotationseal.h"
-#include "platform/cofd_package.h"
-#include "signature_reports.h"
-#include "platform/ica_streamreader.h"
-#include "varnel/owners.h"
+#include "varnel/host.h"
 
 namespace cli {
 
 namespace {
 
-const char* FormatName(int format) {
-  switch (format) {
-    case CA_IMAGE_BMP: return "BMP";
-    case CA_IMAGE_JPEG: return "JPEG";
-    case CA_IMAGE_PNG: return "PNG";
-    case CA_IMAGE_GIF: return "GIF";
-    case CA_IMAGE_TIFF: return "TIFF";
-    case CA_IMAGE_JBIG2: return "JBIG2";
-    default: return "unknown";
-  }
-}
+using varnel::host::Value;
 
-void Rect(JsonWriter& json, const CCA_GRect& rect) {
-  json.BeginArray().Number(rect.left).Number(rect.top).Number(rect.right).Number(rect.bottom);
-  json.EndArray();
-}
+const char* Plural(long long count) { return count == 1 ? "" : "s"; }
+const char* Str(const Value& value) { return value.text().c_str(); }
+long long Int(const Value& value) { return value.integer(); }
 
-enum class Kind { kRaster, kOfd, kUnknown };
-
-Kind Sniff(std::vector<unsigned char>& bytes, int& format) {
-  varnel::ReaderPtr reader(
-      ICA_StreamReader::CreateMemoryStreamReader(bytes.data(), bytes.size(), 0));
-  if (!reader) return Kind::kUnknown;
-  format = CA_GetImageFormat(reader.get());
-  if (format != 0) return Kind::kRaster;
-  reader->SetPosition(0);
-  return COFD_Package::CheckFileType(reader.get()) == 1 ? Kind::kOfd : Kind::kUnknown;
-}
-
-int DescribeRaster(const std::string& path, std::vector<unsigned char>& bytes, bool asJson) {
-  varnel::ReaderPtr reader(
-      ICA_StreamReader::CreateMemoryStreamReader(bytes.data(), bytes.size(), 0));
-  int format = 0;
-  std::unique_ptr<CCA_Dib> bitmap(
-      reader ? CA_LoadBitmapFromStream(reader.get(), 0, nullptr, nullptr, &format) : nullptr);
-  if (!bitmap) return Fail("info", kExitFailed, "cannot decode the picture in " + path);
-  if (asJson) {
-    JsonWriter json;
-    json.BeginObject().Key("file").String(path).Key("kind").String("raster");
-    json.Key("format").String(FormatName(format));
-    json.Key("width").Integer(bitmap->GetWidth()).Key("height").Integer(bitmap->GetHeight());
-    json.Key("bitsPerPixel").Integer(bitmap->GetBPP()).EndObject();
-    std::printf("%s\n", json.Text().c_str());
-  } else {
-    std::printf("%s: %s picture, %d x %d pixels, %d bits per pixel\n", path.c_str(),
-                FormatName(format), bitmap->GetWidth(), bitmap->GetHeight(), bitmap->GetBPP());
-  }
-  return kExitOk;
-}
-
-// One document's pages with their sizes and seal annotations.
-void DescribeDocument(COFD_Document& document, int number, bool asJson, JsonWriter& json) {
-  int pages = document.GetPageCount();
-  if (asJson) {
-    json.BeginObject().Key("pageCount").Integer(pages).Key("pages").BeginArray();
-  } else {
-    std::printf("  document %d: %d page%s\n", number, pages, pages == 1 ? "" : "s");
-  }
-  for (int i = 0; i < pages; ++i) {
-    std::unique_ptr<COFD_Page> page(document.LoadPage(i, 0));
-    if (!page) {
-      if (asJson) json.Null();
-      else std::printf("    page %d: does not load\n", i + 1);
+void PrintPackage(const Value& facts) {
+  const long long count = Int(facts["documentCount"]);
+  std::printf("%s: OFD package, %lld document%s\n", Str(facts["file"]), count, Plural(count));
+  const Value& documents = facts["documents"];
+  for (std::size_t d = 0; d < documents.size(); ++d) {
+    const Value& document = documents[d];
+    if (document.IsNull()) {
+      std::printf("  document %zu: does not load\n", d + 1);
       continue;
     }
-    if (!page->GetLastError().IsEmpty()) {
-      std::fprintf(stderr, "varnel info: page %d: %s\n", i + 1, page->GetLastError().c_str());
-    }
-    for (const std::string& line : PageWarnings(*page, i + 1)) {
-      std::fprintf(stderr, "varnel info: %s\n", line.c_str());
-    }
-    int seals = page->GetSealAnnotationCount();
-    if (asJson) {
-      json.BeginObject().Key("width").Number(page->GetWidth());
-      json.Key("height").Number(page->GetHeight()).Key("seals").BeginArray();
-    } else {
-      std::printf("    page %d: %g x %g mm, %d seal annotation%s\n", i + 1, page->GetWidth(),
-                  page->GetHeight(), seals, seals == 1 ? "" : "s");
-    }
-    for (int s = 0; s < seals; ++s) {
-      const COFD_AnnotationSeal* seal = page->GetSealAnnotation(s);
-      if (!seal) continue;
-      const CCA_GRect& box = seal->GetBoundary();
-      const CCA_GRect& clip = seal->GetClip();
-      if (asJson) {
-        json.BeginObject().Key("boundary");
-        Rect(json, box);
-        json.Key("clip");
-        if (clip.IsRectNull()) json.Null();
-        else Rect(json, clip);
-        json.EndObject();
-      } else {
-        std::printf("      seal %d: boundary %g, %g to %g, %g mm%s\n", s + 1, box.left, box.top,
-                    box.right, box.bottom, clip.IsRectNull() ? "" : ", clipped");
+    const long long pages = Int(document["pageCount"]);
+    std::printf("  document %zu: %lld page%s\n", d + 1, pages, Plural(pages));
+    for (std::size_t p = 0; p < document["pages"].size(); ++p) {
+      const Value& page = document["pages"][p];
+      if (page.IsNull()) {
+        std::printf("    page %zu: does not load\n", p + 1);
+        continue;
+      }
+      const Value& seals = page["seals"];
+      std::printf("    page %zu: %g x %g mm, %zu seal annotation%s\n", p + 1,
+                  page["width"].number(), page["height"].number(), seals.size(),
+                  Plural(static_cast<long long>(seals.size())));
+      for (std::size_t s = 0; s < seals.size(); ++s) {
+        const Value& box = seals[s]["boundary"];
+        std::printf("      seal %zu: boundary %g, %g to %g, %g mm%s\n", s + 1, box[0].number(),
+                    box[1].number(), box[2].number(), box[3].number(),
+                    seals[s]["clip"].IsNull() ? "" : ", clipped");
       }
     }
-    if (asJson) json.EndArray().EndObject();
+    const Value& signatures = document["signatures"];
+    for (std::size_t s = 0; s < signatures.size(); ++s) {
+      const Value& r = signatures[s];
+      std::printf("    signature %s: %s, seal \"%s\", signer %s, signed at %s, %s\n", Str(r["id"]),
+                  Str(r["type"]), Str(r["sealName"]),
+                  r["signer"].IsNull() ? "unknown" : Str(r["signer"]),
+                  r["signedAt"].IsNull() ? "unknown" : Str(r["signedAt"]), Str(r["state"]));
+    }
   }
-  if (asJson) json.EndArray();
-  DescribeSignatures(document, asJson, json);
-  if (asJson) json.EndObject();
 }
 
-int DescribeOfd(const std::string& path, bool asJson) {
-  OfdFile file;
-  std::string error;
-  if (!file.Open(path, error)) return Fail("info", kExitFailed, error);
-  int documents = file.DocumentCount();
-  JsonWriter json;
-  if (asJson) {
-    json.BeginObject().Key("file").String(path).Key("kind").String("ofd");
-    json.Key("documentCount").Integer(documents).Key("documents").BeginArray();
+void PrintSeal(const Value& seal, const char* indent) {
+  std::printf("%slayout %s, header version %lld, vid \"%s\"\n", indent, Str(seal["layout"]),
+              Int(seal["version"]), Str(seal["vid"]));
+  std::printf("%sesID %s\n%sname \"%s\"\n", indent, Str(seal["esID"]), indent, Str(seal["name"]));
+  std::printf("%spicture %s, %lld x %lld mm (labelled \"%s\", %lld bytes)\n", indent,
+              Str(seal["pictureType"]), Int(seal["widthMm"]), Int(seal["heightMm"]),
+              Str(seal["pictureLabel"]), Int(seal["pictureBytes"]));
+  std::printf("%smaker %s, signed with %s\n", indent, Str(seal["maker"]),
+              Str(seal["makerAlgorithm"]));
+  std::printf("%svalid %s to %s\n", indent, Str(seal["validFrom"]), Str(seal["validTo"]));
+}
+
+void PrintFacts(const Value& facts) {
+  const std::string kind = facts["kind"].text();
+  const char* file = Str(facts["file"]);
+  if (kind == "raster") {
+    std::printf("%s: %s picture, %lld x %lld pixels, %lld bits per pixel\n", file,
+                Str(facts["format"]), Int(facts["width"]), Int(facts["height"]),
+                Int(facts["bitsPerPixel"]));
+  } else if (kind == "ofd") {
+    PrintPackage(facts);
+  } else if (kind == "seal") {
+    std::printf("%s: seal file\n", file);
+    PrintSeal(facts["seal"], "  ");
+  } else if (kind == "signedValue") {
+    std::printf("%s: signed value, layout %s, version %lld\n", file, Str(facts["layout"]),
+                Int(facts["version"]));
+    std::printf("  signed at %s, for %s, with %s\n", Str(facts["signedAt"]),
+                Str(facts["propertyInfo"]), Str(facts["signatureAlgorithm"]));
+    std::printf("  seal:\n");
+    PrintSeal(facts["seal"], "    ");
   } else {
-    std::printf("%s: OFD package, %d document%s\n", path.c_str(), documents,
-                documents == 1 ? "" : "s");
+    const long long certificates = Int(facts["certificates"]);
+    const long long signers = Int(facts["signers"]);
+    std::printf("%s: PKCS#7 signedData (%s), %lld certificate%s, %lld signer%s\n", file,
+                Str(facts["contentType"]), certificates, Plural(certificates), signers,
+                Plural(signers));
+    std::printf("  digest %s, signature %s, %s, content %s\n", Str(facts["digestAlgorithm"]),
+                Str(facts["signatureAlgorithm"]),
+                facts["signedAttributes"].boolean() ? "signed attributes" : "no signed attributes",
+                facts["detached"].boolean() ? "detached" : "present");
   }
-  for (int d = 0; d < documents; ++d) {
-    std::string why;
-    std::unique_ptr<COFD_Document> document = file.LoadDocument(d, &why);
-    if (document) {
-      DescribeDocument(*document, d + 1, asJson, json);
-    } else if (asJson) {
-      json.Null();
-    } else {
-      std::printf("  document %d: does not load\n", d + 1);
-    }
-    // Why, and what was left out, on standard error: the summary stays as
-    // scripts read it.
-    if (!document) std::fprintf(stderr, "varnel info: document %d: %s\n", d + 1, why.c_str());
-    for (const std::string& line : document ? DocumentWarnings(*document) : std::vector<std::string>()) {
-      std::fprintf(stderr, "varnel info: %s\n", line.c_str());
-    }
-  }
-  if (asJson) {
-    json.EndArray().EndObject();
-    std::printf("%s\n", json.Text().c_str());
-  }
-  return kExitOk;
 }
 
 }  // namespace
@@ -183,17 +123,22 @@ int RunInfo(const std::vector<std::string>& words) {
   if (!args.Parse(words, InfoCommand(), error)) return Fail(name, kExitUsage, error);
   if (args.Positionals().size() != 1) return Fail(name, kExitUsage, "needs one FILE");
   const std::string& path = args.Positionals()[0];
+  varnel::host::Error failure;
   std::vector<unsigned char> bytes;
-  if (!ReadWholeFile(path, bytes, error)) return Fail(name, kExitFailed, error);
-  int format = 0;
-  switch (Sniff(bytes, format)) {
-    case Kind::kRaster: return DescribeRaster(path, bytes, args.Has("json"));
-    case Kind::kOfd: return DescribeOfd(path, args.Has("json"));
-    default: break;
+  Value facts;
+  std::vector<std::string> warnings;
+  const bool described = varnel::host::ReadInput(path, bytes, failure) &&
+                         varnel::host::DescribeFile(bytes, path, facts, warnings, failure);
+  // What was left out goes to standard error: the summary stays as scripts
+  // read it.
+  for (const std::string& line : warnings) std::fprintf(stderr, "varnel info: %s\n", line.c_str());
+  if (!described) return Fail(name, kExitFailed, failure.message);
+  if (args.Has("json")) {
+    std::printf("%s\n", facts.ToJson().c_str());
+  } else {
+    PrintFacts(facts);
   }
-  if (DescribeSealStructure(path, bytes, args.Has("json"))) return kExitOk;
-  return Fail(name, kExitFailed,
-              path + " is neither a raster picture, an OFD package nor a seal structure");
+  return kExitOk;
 }
 
 }  // namespace cli

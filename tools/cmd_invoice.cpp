@@ -6,9 +6,8 @@
 #include <memory>
 
 #include "cli_args.h"
-#include "json_writer.h"
-#include "ofd_file.h"
 #include "platform/ofd_invoice.h"
+#include "varnel/host.h"
 
 namespace cli {
 
@@ -58,54 +57,55 @@ std::string Joined(const std::vector<std::string>& items) {
   return out;
 }
 
-void WriteField(JsonWriter& json, const OFD_InvoiceField& f) {
-  json.BeginObject().Key("name").String(f.name).Key("kind").String(KindName(f.kind));
-  json.Key("attachment");
-  if (f.inAttachment) json.String(f.attachmentText); else json.Null();
-  json.Key("value");
-  if (!f.inAttachment) {
-    json.Null();
-  } else if ((f.kind == OFD_FieldKind::kDecimal && !f.number.valid) ||
-             (f.kind == OFD_FieldKind::kDate && !f.date.valid)) {
-    json.Null();
-  } else {
-    json.String(TypedValue(f));
+using varnel::host::Value;
+
+Value FieldValue(const OFD_InvoiceField& f) {
+  Value value;
+  if (f.inAttachment && !(f.kind == OFD_FieldKind::kDecimal && !f.number.valid) &&
+      !(f.kind == OFD_FieldKind::kDate && !f.date.valid)) {
+    value = Value::Text(TypedValue(f));
   }
-  json.Key("page");
-  if (f.tagged) json.String(f.pageText); else json.Null();
-  json.Key("agreement").String(OFD_AgreementName(f.agreement));
-  json.Key("pageSigned").String(OFD_CoverageName(f.page));
-  json.Key("missingObjects").BeginArray();
-  for (const std::string& missing : f.missingObjects) json.String(missing);
-  json.EndArray().EndObject();
+  Value missing = Value::Array();
+  for (const std::string& object : f.missingObjects) missing.Append(Value::Text(object));
+  return Value::Object()
+      .Set("name", Value::Text(f.name))
+      .Set("kind", Value::Text(KindName(f.kind)))
+      .Set("attachment", f.inAttachment ? Value::Text(f.attachmentText) : Value())
+      .Set("value", std::move(value))
+      .Set("page", f.tagged ? Value::Text(f.pageText) : Value())
+      .Set("agreement", Value::Text(OFD_AgreementName(f.agreement)))
+      .Set("pageSigned", Value::Text(OFD_CoverageName(f.page)))
+      .Set("missingObjects", std::move(missing));
 }
 
 void WriteJson(const std::string& path, const OFD_Invoice& invoice) {
-  JsonWriter json;
-  json.BeginObject().Key("file").String(path).Key("invoice");
-  if (!invoice.present) {
-    json.Null();
-  } else {
-    json.BeginObject().Key("attachment").String(invoice.attachment);
-    json.Key("attachmentPart").String(invoice.attachmentPart);
-    json.Key("namespace").String(invoice.nameSpace).Key("tagPart");
-    if (invoice.tagPart.empty()) json.Null(); else json.String(invoice.tagPart);
-    json.Key("attachmentSigned").String(OFD_CoverageName(invoice.attachmentCoverage));
-    json.Key("tagsSigned").String(OFD_CoverageName(invoice.tagCoverage));
-    json.Key("fields").BeginArray();
-    for (const OFD_InvoiceField& f : invoice.fields) WriteField(json, f);
-    json.EndArray().Key("lines").BeginArray();
+  Value entry;
+  if (invoice.present) {
+    Value fields = Value::Array();
+    for (const OFD_InvoiceField& f : invoice.fields) fields.Append(FieldValue(f));
+    Value lines = Value::Array();
     for (const OFD_InvoiceLine& line : invoice.lines) {
-      json.BeginArray();
-      for (const OFD_InvoiceField& f : line.fields) WriteField(json, f);
-      json.EndArray();
+      Value row = Value::Array();
+      for (const OFD_InvoiceField& f : line.fields) row.Append(FieldValue(f));
+      lines.Append(std::move(row));
     }
-    json.EndArray().EndObject();
+    entry = Value::Object()
+                .Set("attachment", Value::Text(invoice.attachment))
+                .Set("attachmentPart", Value::Text(invoice.attachmentPart))
+                .Set("namespace", Value::Text(invoice.nameSpace))
+                .Set("tagPart", Value::TextOrNull(invoice.tagPart))
+                .Set("attachmentSigned", Value::Text(OFD_CoverageName(invoice.attachmentCoverage)))
+                .Set("tagsSigned", Value::Text(OFD_CoverageName(invoice.tagCoverage)))
+                .Set("fields", std::move(fields))
+                .Set("lines", std::move(lines));
   }
-  json.Key("warnings").BeginArray();
-  for (const std::string& warning : invoice.warnings) json.String(warning);
-  json.EndArray().EndObject();
-  std::printf("%s\n", json.Text().c_str());
+  Value warnings = Value::Array();
+  for (const std::string& warning : invoice.warnings) warnings.Append(Value::Text(warning));
+  Value json = Value::Object()
+                   .Set("file", Value::Text(path))
+                   .Set("invoice", std::move(entry))
+                   .Set("warnings", std::move(warnings));
+  std::printf("%s\n", json.ToJson().c_str());
 }
 
 std::string CsvCell(const std::string& text) {
@@ -174,13 +174,11 @@ int RunInvoice(const std::vector<std::string>& words) {
   if (args.Positionals().size() != 1) return Fail(name, kExitUsage, "needs one DOC.ofd");
   if (args.Has("json") && args.Has("csv")) return Fail(name, kExitUsage, "--json or --csv, not both");
   const std::string path = args.Positionals()[0];
-  OfdFile file;
-  std::unique_ptr<COFD_Document> document;
+  std::shared_ptr<varnel::host::Document> document = OpenFirstDocument(path, error);
   std::vector<OFD_SignatureReport> reports;
   OFD_Invoice invoice;
-  if (!file.Open(path, error) || !(document = file.LoadDocument(0, &error)) ||
-      !OFD_VerifySignatures(document.get(), reports) ||
-      !OFD_ReadInvoice(document.get(), reports, invoice, error)) {
+  if (!document || !OFD_VerifySignatures(&document->platform(), reports) ||
+      !OFD_ReadInvoice(&document->platform(), reports, invoice, error)) {
     return Fail(name, kExitFailed, error);
   }
   for (const std::string& warning : invoice.warnings) {

@@ -2,34 +2,22 @@
 // many at once on threads over the one loaded document.
 #include "commands.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
-#include <chrono>
-#include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <thread>
 
 #include "cli_args.h"
+#include "document_run.h"
 #include "file_io.h"
-#include "ofd_file.h"
-#include "page_drawing.h"
 #include "page_list.h"
-#include "platform/cofd_annotationseal.h"
-#include "platform/cofd_multimedia.h"
-#include "platform/cofd_render.h"
-#include "platform/ica_device.h"
-#include "platform/crf_referenceoesplugin.h"
-#include "signature_reports.h"
+#include "page_output.h"
 #include "text_options.h"
-#include "varnel/varnel.h"
+#include "varnel/host.h"
 
 namespace cli {
 
@@ -46,67 +34,11 @@ bool ReportLeftOut(const char* name, const std::vector<std::string>& lines, bool
   return true;
 }
 
-// Loads page `number` of the shared document and draws it with its seals;
-// safe on several threads at once.
-DrawnPage DrawPage(const PageOptions& options, COFD_Document& document, varnel::Varnel& seals,
-                   CRF_ReferenceOESPlugin& plugin, int number) {
-  return DrawPageWith(options, document, seals, plugin, number, nullptr);
-}
-
-// Where page `number` of a --pages run goes: "%d" of a pattern replaced, or
-// page-N.png in the folder.
-std::string PagePath(const std::string& out, bool pattern, int number) {
-  if (!pattern) return out + (out.back() == '/' ? "" : "/") + "page-" + std::to_string(number) +
-                       ".png";
-  std::string path = out;
-  path.replace(path.find("%d"), 2, std::to_string(number));
-  return path;
-}
-
-// Makes `folder` and the folders above it that are missing, as mkdir -p.
-bool MakeFolders(const std::string& folder) {
-  for (std::size_t slash = folder.find('/', 1); slash != std::string::npos;
-       slash = folder.find('/', slash + 1)) {
-    const std::string above = folder.substr(0, slash);
-    if (::mkdir(above.c_str(), 0777) != 0 && errno != EEXIST) return false;
-  }
-  return ::mkdir(folder.c_str(), 0777) == 0 || errno == EEXIST;
-}
-
-// False with `error` set when OUT is neither a pattern with one %d and no
-// other % nor a folder that is there or can be made. A PNG name without %d
-// is taken for a slip, not for a folder to make.
-bool PrepareOutput(const std::string& out, bool& pattern, std::string& error) {
-  const std::size_t mark = out.find("%d");
-  pattern = out.find('%') != std::string::npos;
-  if (pattern) {
-    if (mark == std::string::npos || out.find('%') != mark ||
-        out.find('%', mark + 1) != std::string::npos) {
-      error = "-o " + out + ": a name for many pages has one %d and no other %";
-      return false;
-    }
-    return CheckPngOutput(PagePath(out, true, 1), error);
-  }
-  if (out == kStandardStream) {
-    error = "-o -: many pages cannot go to standard output; name a folder or a pattern with %d";
-    return false;
-  }
-  struct stat info;
-  std::string ignored;
-  if (::stat(out.c_str(), &info) != 0 && CheckPngOutput(out, ignored)) {
-    error = "-o " + out + ": a name for many pages needs %d (or name a folder)";
-    return false;
-  }
-  if (!MakeFolders(out)) {
-    error = "cannot make the folder " + out + ": " + std::strerror(errno);
-    return false;
-  }
-  if (::stat(out.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-    error = "-o " + out + " is no folder (name a folder, or a file name with %d)";
-    return false;
-  }
-  return true;
-}
+// What every page of one run is drawn with.
+struct PageOptions {
+  varnel::host::DrawOptions draw;
+  std::string timeoutText;  // as given
+};
 
 // "varnel page: " lines and the progress line on standard error, from any
 // thread. The progress line is kept only on a terminal, redrawn after each
@@ -153,10 +85,8 @@ class PageReporter {
 };
 
 // Every page of `numbers` on `jobs` threads; true when all were written.
-bool RunPages(const char* name, const PageOptions& options, COFD_Document& document,
-              const std::vector<int>& numbers, int jobs, const std::string& out, bool pattern) {
-  CRF_ReferenceOESPlugin plugin;
-  varnel::Varnel seals(&document);
+bool RunPages(const char* name, const PageOptions& options, const varnel::host::Document& document,
+              const std::vector<int>& numbers, int jobs, const PageOutput& out) {
   PageReporter reporter(name, numbers.size());
   std::atomic<std::size_t> next{0};
   std::atomic<bool> allWritten{true};
@@ -166,11 +96,14 @@ bool RunPages(const char* name, const PageOptions& options, COFD_Document& docum
       std::string error;
       bool written = false;
       try {
-        DrawnPage drawn = DrawPage(options, document, seals, plugin, number);
-        for (const std::string& line : drawn.leftOut) reporter.Line(line);
-        error = drawn.error;
-        if (error.empty()) written = WritePng(drawn.picture.get(), PagePath(out, pattern, number),
-                                              error);
+        varnel::host::PageDrawing drawn =
+            varnel::host::DrawPageOf(document, number - 1, options.draw);
+        for (const std::string& line : drawn.warnings) reporter.Line(line);
+        if (drawn.ok()) {
+          written = WritePng(drawn.picture.get(), out.PathOf(number), error);
+        } else {
+          error = DrawError(drawn, options.timeoutText);
+        }
       } catch (const std::bad_alloc&) {
         error = "out of memory";
       }
@@ -257,56 +190,57 @@ int RunPage(const std::vector<std::string>& words) {
   if (args.Has("jobs") && !ParseInt(args.Get("jobs"), 1, 1024, jobs)) {
     return Fail(name, kExitUsage, "--jobs needs a whole number from 1 to 1024");
   }
-  if (args.Has("dpi") && !ParseInt(args.Get("dpi"), 1, 2400, options.dpi)) {
+  if (args.Has("dpi") && !ParseInt(args.Get("dpi"), 1, 2400, options.draw.dpi)) {
     return Fail(name, kExitUsage, "--dpi needs a whole number from 1 to 2400");
   }
-  if (args.Has("timeout") && (!ParseFloat(args.Get("timeout"), options.timeout) ||
-                              !(options.timeout > 0) || options.timeout > 1e6f)) {
+  float timeout = 0;
+  if (args.Has("timeout") &&
+      (!ParseFloat(args.Get("timeout"), timeout) || !(timeout > 0) || timeout > 1e6f)) {
     return Fail(name, kExitUsage, "--timeout needs a number of seconds above 0");
   }
+  options.draw.timeoutSeconds = timeout;
   options.timeoutText = args.Get("timeout");
-  options.strict = args.Has("strict");
+  options.draw.strict = args.Has("strict");
   if (args.Has("gray") && args.Has("black")) {
     return Fail(name, kExitUsage, "--gray and --black exclude each other");
   }
   varnel::RenderSealParam::TextParam text;
   if (!ReadTextOptions(args, text, error)) return Fail(name, kExitUsage, error);
-  bool pattern = false;
-  if (many && !PrepareOutput(args.Get("o"), pattern, error)) {
-    return Fail(name, kExitUsage, error);
-  }
+  PageOutput output;
+  if (many && !output.Parse(args.Get("o"), error)) return Fail(name, kExitUsage, error);
   if (!RegisterTextFont(args, text, error)) return Fail(name, kExitFailed, error);
-  options.seals = !args.Has("no-seals");
-  options.crossOut = args.Has("cross-out");
-  options.colorMode = args.Has("gray") ? 1 : args.Has("black") ? 2 : 0;
-  options.text = args.Has("text") ? &text : nullptr;
+  varnel::host::DrawOptions& draw = options.draw;
+  draw.seals = !args.Has("no-seals");
+  draw.crossOut = args.Has("cross-out");
+  draw.crossOutNotValid = draw.seals && args.Has("verify");
+  draw.colorMode = args.Has("gray") ? 1 : args.Has("black") ? 2 : 0;
+  draw.text = args.Has("text") ? &text : nullptr;
 
-  OfdFile file;
-  if (!file.Open(args.Positionals()[0], error)) return Fail(name, kExitFailed, error);
-  std::unique_ptr<COFD_Document> document = file.LoadDocument(0, &error);
+  std::shared_ptr<varnel::host::Document> document =
+      OpenFirstDocument(args.Positionals()[0], error);
   if (!document) return Fail(name, kExitFailed, error);
-  if (!ReportLeftOut(name, DocumentWarnings(*document), options.strict, error)) {
+  std::vector<std::string> documentWarnings;
+  for (const std::string& line : document->Warnings()) documentWarnings.push_back("document: " + line);
+  if (!ReportLeftOut(name, documentWarnings, draw.strict, error)) {
     return Fail(name, kExitFailed, error);
   }
-  if (options.seals && args.Has("verify")) options.notValid = SignedValuesNotValid(document.get());
 
   if (many) {
     std::vector<int> numbers;
-    if (!list.Resolve(document->GetPageCount(), numbers, error)) {
+    if (!list.Resolve(document->PageCount(), numbers, error)) {
       return Fail(name, kExitFailed, error);
     }
+    if (!output.Prepare(error)) return Fail(name, kExitUsage, error);
     jobs = std::min<int>(jobs, static_cast<int>(numbers.size()));
-    return RunPages(name, options, *document, numbers, jobs, args.Get("o"), pattern)
+    return RunPages(name, options, *document, numbers, jobs, output)
                ? kExitOk
                : kExitFailed;
   }
-  CRF_ReferenceOESPlugin plugin;
-  varnel::Varnel seals(document.get());
-  DrawnPage drawn = DrawPage(options, *document, seals, plugin, number);
-  for (const std::string& line : drawn.leftOut) {
+  varnel::host::PageDrawing drawn = varnel::host::DrawPageOf(*document, number - 1, draw);
+  for (const std::string& line : drawn.warnings) {
     std::fprintf(stderr, "varnel %s: %s\n", name, line.c_str());
   }
-  if (!drawn.error.empty()) return Fail(name, kExitFailed, drawn.error);
+  if (!drawn.ok()) return Fail(name, kExitFailed, DrawError(drawn, options.timeoutText));
   if (!WritePng(drawn.picture.get(), args.Get("o"), error)) return Fail(name, kExitFailed, error);
   return kExitOk;
 }

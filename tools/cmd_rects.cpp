@@ -2,36 +2,45 @@
 #include "commands.h"
 
 #include <cstdio>
+#include <initializer_list>
 #include <memory>
 
 #include "cli_args.h"
-#include "json_writer.h"
-#include "ofd_file.h"
 #include "platform/cofd_annotationseal.h"
+#include "platform/cofd_page.h"
 #include "text_options.h"
-#include "varnel/varnel.h"
+#include "varnel/host.h"
 
 namespace cli {
 
 namespace {
 
-void WriteObjects(JsonWriter& json, const std::vector<varnel::TextObject>& objects) {
-  json.BeginArray();
+using varnel::host::Value;
+
+Value Numbers(std::initializer_list<float> numbers) {
+  Value list = Value::Array();
+  for (float number : numbers) list.Append(Value::Number(number));
+  return list;
+}
+
+Value Objects(const std::vector<varnel::TextObject>& objects) {
+  Value list = Value::Array();
   for (const varnel::TextObject& object : objects) {
-    json.BeginObject().Key("rect").BeginArray();
-    json.Number(object.rect.left).Number(object.rect.top);
-    json.Number(object.rect.right).Number(object.rect.bottom).EndArray();
-    const CCA_Matrix& m = object.matrix;
-    json.Key("matrix").BeginArray().Number(m.a).Number(m.b).Number(m.c).Number(m.d);
-    json.Number(m.e).Number(m.f).EndArray();
-    json.Key("chars").BeginArray();
+    Value chars = Value::Array();
     for (const varnel::TextChar& unit : object.chars) {
-      json.BeginObject().Key("code").Integer(unit.code);
-      json.Key("x").Number(unit.x).Key("y").Number(unit.y).EndObject();
+      chars.Append(Value::Object()
+                       .Set("code", Value::Integer(unit.code))
+                       .Set("x", Value::Number(unit.x))
+                       .Set("y", Value::Number(unit.y)));
     }
-    json.EndArray().EndObject();
+    const CCA_GRect& r = object.rect;
+    const CCA_Matrix& m = object.matrix;
+    list.Append(Value::Object()
+                    .Set("rect", Numbers({r.left, r.top, r.right, r.bottom}))
+                    .Set("matrix", Numbers({m.a, m.b, m.c, m.d, m.e, m.f}))
+                    .Set("chars", std::move(chars)));
   }
-  json.EndArray();
+  return list;
 }
 
 }  // namespace
@@ -64,29 +73,27 @@ int RunRects(const std::vector<std::string>& words) {
   if (!ReadTextOptions(args, text, error)) return Fail(name, kExitUsage, error);
   if (!RegisterTextFont(args, text, error)) return Fail(name, kExitFailed, error);
 
-  OfdFile file;
-  if (!file.Open(args.Positionals()[0], error)) return Fail(name, kExitFailed, error);
-  std::unique_ptr<COFD_Document> document;
-  std::unique_ptr<COFD_Page> page;
-  if (!LoadPageOfFirstDocument(file, number, false, document, page, error)) {
-    return Fail(name, kExitFailed, error);
-  }
-  JsonWriter json;
-  json.BeginObject().Key("page").Integer(number).Key("seals").BeginArray();
-  for (int i = 0; i < page->GetSealAnnotationCount(); ++i) {
-    COFD_AnnotationSeal* seal = page->GetSealAnnotation(i);
+  std::shared_ptr<varnel::host::Document> document =
+      OpenFirstDocument(args.Positionals()[0], error);
+  if (!document) return Fail(name, kExitFailed, error);
+  varnel::host::Error failure;
+  std::unique_ptr<varnel::host::Page> page = document->LoadPage(number - 1, false, failure);
+  if (!page) return Fail(name, kExitFailed, failure.message);
+  Value seals = Value::Array();
+  const COFD_Page& loaded = page->platform();
+  for (int i = 0; i < loaded.GetSealAnnotationCount(); ++i) {
+    COFD_AnnotationSeal* seal = loaded.GetSealAnnotation(i);
     if (!seal) continue;
     std::vector<varnel::TextObject> objects;
     bool laidOut = varnel::GetSealImageTextRect(seal, text, objects);
     const CCA_GRect& box = seal->GetBoundary();
-    json.BeginObject().Key("boundary").BeginArray().Number(box.left).Number(box.top);
-    json.Number(box.right).Number(box.bottom).EndArray();
-    json.Key("laidOut").Bool(laidOut).Key("objects");
-    WriteObjects(json, objects);
-    json.EndObject();
+    seals.Append(Value::Object()
+                     .Set("boundary", Numbers({box.left, box.top, box.right, box.bottom}))
+                     .Set("laidOut", Value::Bool(laidOut))
+                     .Set("objects", Objects(objects)));
   }
-  json.EndArray().EndObject();
-  std::printf("%s\n", json.Text().c_str());
+  Value rects = Value::Object().Set("page", Value::Integer(number)).Set("seals", std::move(seals));
+  std::printf("%s\n", rects.ToJson().c_str());
   return kExitOk;
 }
 

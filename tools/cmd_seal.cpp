@@ -1,27 +1,12 @@
 // varnel seal: the finished seal picture through RenderSealImageWithStamp.
 #include "commands.h"
 
-#include <cstdio>
-#include <memory>
-
 #include "cli_args.h"
 #include "file_io.h"
-#include "platform/cca_font.h"
-#include "seal_input.h"
-#include "seal_structure.h"
 #include "text_options.h"
-#include "varnel/varnel.h"
+#include "varnel/host.h"
 
 namespace cli {
-
-namespace {
-
-bool FontLoads(const varnel::RenderSealParam::TextParam& text) {
-  std::unique_ptr<CCA_Font> font(new CCA_Font(nullptr));
-  return font->LoadFont(text.fontName, text.fontName, 3, text.bold ? 700 : 400, text.italic) != 0;
-}
-
-}  // namespace
 
 const CommandSpec& SealCommand() {
   static const CommandSpec spec = {
@@ -70,24 +55,15 @@ int RunSeal(const std::vector<std::string>& words) {
   bool withText = args.Has("text");
 
   const std::string& input = args.Positionals()[0];
+  varnel::host::Error failure;
   std::vector<unsigned char> data;
-  if (!ReadSealData(input, data, error) || !TakeSealPicture(input, data, error)) {
-    return Fail(name, kExitFailed, error);
-  }
-
+  if (!varnel::host::ReadSealData(input, data, failure)) return Fail(name, kExitFailed, failure.message);
   varnel::RenderSealParam param;
   param.imageParam = &image;
   param.textParam = withText ? &text : nullptr;
-  std::unique_ptr<CCA_Dib> picture(varnel::RenderSealImageWithStamp(
-      data.data(), static_cast<unsigned int>(data.size()), param));
-  if (!picture) {
-    if (withText && !FontLoads(text)) {
-      return Fail(name, kExitFailed,
-                  "cannot draw the stamp text: font '" + std::string(text.fontName.ToUTF8().c_str()) +
-                      "' cannot be loaded");
-    }
-    return Fail(name, kExitFailed, DescribeUndecodable(input, data));
-  }
+  varnel::DibPtr picture =
+      varnel::host::FinishedSealPicture(std::move(data), input, param, nullptr, failure);
+  if (!picture) return Fail(name, kExitFailed, failure.message);
   if (!WritePng(picture.get(), args.Get("o"), error)) return Fail(name, kExitFailed, error);
   return kExitOk;
 }

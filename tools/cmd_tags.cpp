@@ -6,9 +6,8 @@
 #include <memory>
 
 #include "cli_args.h"
-#include "json_writer.h"
-#include "ofd_file.h"
 #include "platform/ofd_customtags.h"
+#include "varnel/host.h"
 
 namespace cli {
 
@@ -29,20 +28,27 @@ const CommandSpec& TagsCommand() {
 
 namespace {
 
-void WriteNode(JsonWriter& json, const OFD_TagNode& node) {
-  json.BeginObject().Key("name").String(node.name).Key("namespace").String(node.nameSpace);
-  json.Key("data").String(node.data).Key("objects").BeginArray();
+using varnel::host::Value;
+
+Value NodeValue(const OFD_TagNode& node) {
+  Value objects = Value::Array();
   for (const OFD_TagObjectRef& ref : node.objects) {
-    json.BeginObject().Key("pageId").Integer(ref.pageId).Key("objectId").Integer(ref.objectId);
-    json.Key("page");
-    if (ref.pageIndex < 0) json.Null(); else json.Integer(ref.pageIndex + 1);
-    json.Key("found").Bool(ref.found).Key("part");
-    if (ref.part.empty()) json.Null(); else json.String(ref.part);
-    json.Key("text").String(ref.text).EndObject();
+    objects.Append(Value::Object()
+                       .Set("pageId", Value::Integer(ref.pageId))
+                       .Set("objectId", Value::Integer(ref.objectId))
+                       .Set("page", ref.pageIndex < 0 ? Value() : Value::Integer(ref.pageIndex + 1))
+                       .Set("found", Value::Bool(ref.found))
+                       .Set("part", Value::TextOrNull(ref.part))
+                       .Set("text", Value::Text(ref.text)));
   }
-  json.EndArray().Key("children").BeginArray();
-  for (const OFD_TagNode& child : node.children) WriteNode(json, child);
-  json.EndArray().EndObject();
+  Value children = Value::Array();
+  for (const OFD_TagNode& child : node.children) children.Append(NodeValue(child));
+  return Value::Object()
+      .Set("name", Value::Text(node.name))
+      .Set("namespace", Value::Text(node.nameSpace))
+      .Set("data", Value::Text(node.data))
+      .Set("objects", std::move(objects))
+      .Set("children", std::move(children));
 }
 
 void PrintNode(const OFD_TagNode& node, int depth) {
@@ -69,28 +75,23 @@ int RunTags(const std::vector<std::string>& words) {
   if (!args.Parse(words, TagsCommand(), error)) return Fail(name, kExitUsage, error);
   if (args.Positionals().size() != 1) return Fail(name, kExitUsage, "needs one DOC.ofd");
   const std::string path = args.Positionals()[0];
-  OfdFile file;
-  std::unique_ptr<COFD_Document> document;
+  std::shared_ptr<varnel::host::Document> document = OpenFirstDocument(path, error);
   std::vector<OFD_CustomTag> tags;
-  if (!file.Open(path, error) || !(document = file.LoadDocument(0, &error)) ||
-      !OFD_GetCustomTags(document.get(), tags, error)) {
+  if (!document || !OFD_GetCustomTags(&document->platform(), tags, error)) {
     return Fail(name, kExitFailed, error);
   }
   if (args.Has("json")) {
-    JsonWriter json;
-    json.BeginObject().Key("file").String(path).Key("tags").BeginArray();
+    Value list = Value::Array();
     for (const OFD_CustomTag& tag : tags) {
-      json.BeginObject().Key("typeId").String(tag.typeId).Key("namespace").String(tag.nameSpace);
-      json.Key("part");
-      if (tag.part.empty()) json.Null(); else json.String(tag.part);
-      json.Key("problem");
-      if (tag.problem.empty()) json.Null(); else json.String(tag.problem);
-      json.Key("root");
-      if (tag.problem.empty()) WriteNode(json, tag.root); else json.Null();
-      json.EndObject();
+      list.Append(Value::Object()
+                      .Set("typeId", Value::Text(tag.typeId))
+                      .Set("namespace", Value::Text(tag.nameSpace))
+                      .Set("part", Value::TextOrNull(tag.part))
+                      .Set("problem", Value::TextOrNull(tag.problem))
+                      .Set("root", tag.problem.empty() ? NodeValue(tag.root) : Value()));
     }
-    json.EndArray().EndObject();
-    std::printf("%s\n", json.Text().c_str());
+    Value json = Value::Object().Set("file", Value::Text(path)).Set("tags", std::move(list));
+    std::printf("%s\n", json.ToJson().c_str());
     return kExitOk;
   }
   if (tags.empty()) std::printf("%s: no custom tags\n", path.c_str());

@@ -6,8 +6,8 @@
 
 #include "commands.h"
 #include "document_run.h"
-#include "json_writer.h"
 #include "platform/ca_textdevice.h"
+#include "platform/cofd_page.h"
 
 namespace cli {
 
@@ -17,9 +17,14 @@ namespace {
 // the work limits look at them.
 constexpr float kTextScale = 4;
 
-void Box(JsonWriter& json, const CCA_GRect& box) {
-  json.Key("box").BeginArray().Number(box.left).Number(box.top).Number(box.right)
-      .Number(box.bottom).EndArray();
+using varnel::host::Value;
+
+Value Box(const CCA_GRect& box) {
+  return Value::Array()
+      .Append(Value::Number(box.left))
+      .Append(Value::Number(box.top))
+      .Append(Value::Number(box.right))
+      .Append(Value::Number(box.bottom));
 }
 
 }  // namespace
@@ -52,8 +57,7 @@ int RunText(const std::vector<std::string>& words) {
   int code = kExitOk;
   if (!run.Open(name, args, code)) return code;
   const bool asJson = args.Has("json");
-  JsonWriter json;
-  json.BeginObject().Key("pages").BeginArray();
+  Value pages = Value::Array();
   std::string text;
   for (std::size_t n = 0; n < run.numbers.size(); ++n) {
     const int number = run.numbers[n];
@@ -61,7 +65,9 @@ int RunText(const std::vector<std::string>& words) {
     std::unique_ptr<ICA_Device> device;
     float width = 0;
     float height = 0;
-    auto target = [&](COFD_Page& page, CCA_Matrix& matrix, std::string& why) -> ICA_Device* {
+    auto target = [&](varnel::host::Page& loaded, CCA_Matrix& matrix,
+                      varnel::host::Error& why) -> ICA_Device* {
+      const COFD_Page& page = loaded.platform();
       const CCA_GRect area = page.GetPageArea();
       matrix = CCA_Matrix(kTextScale, 0, 0, kTextScale, -area.left * kTextScale,
                           -area.top * kTextScale);
@@ -69,50 +75,52 @@ int RunText(const std::vector<std::string>& words) {
       toPage.Invert();
       width = page.GetWidth();
       height = page.GetHeight();
-      device.reset(CA_CreateTextDevice(PixelsAt(width, 102) > 0 ? PixelsAt(width, 102) : 1,
-                                       PixelsAt(height, 102) > 0 ? PixelsAt(height, 102) : 1,
-                                       toPage, &chars));
-      if (!device) why = "cannot create a device for the page";
+      const int across = varnel::host::PixelsAt(width, 102);
+      const int down = varnel::host::PixelsAt(height, 102);
+      device.reset(CA_CreateTextDevice(across > 0 ? across : 1, down > 0 ? down : 1, toPage, &chars));
+      if (!device) why.message = "cannot create a device for the page";
       return device.get();
     };
     if (!run.Draw(name, number, target, error)) return Fail(name, kExitFailed, error);
     std::vector<CA_TextLine> lines = CA_GroupTextLines(chars);
     if (asJson) {
-      json.BeginObject().Key("page").Integer(number).Key("width").Number(width);
-      json.Key("height").Number(height).Key("text").String(CA_TextOfLines(chars, lines).c_str());
-      json.Key("lines").BeginArray();
+      Value lineValues = Value::Array();
       for (const CA_TextLine& line : lines) {
-        json.BeginObject();
-        Box(json, line.box);
-        json.Key("words").BeginArray();
+        Value wordValues = Value::Array();
         for (const CA_TextWord& word : line.words) {
-          json.BeginObject();
-          Box(json, word.box);
           std::string wordText;
-          for (std::size_t i = word.first; i < word.first + word.count; ++i) {
-            wordText += chars[i].text.ToUTF8().c_str();
-          }
-          json.Key("text").String(wordText);
-          json.Key("chars").BeginArray();
+          Value charValues = Value::Array();
           for (std::size_t i = word.first; i < word.first + word.count; ++i) {
             const CA_TextChar& ch = chars[i];
-            json.BeginObject().Key("text").String(ch.text.ToUTF8().c_str());
-            Box(json, ch.box);
-            json.Key("font").String(ch.font.c_str()).Key("size").Number(ch.size);
-            json.Key("object").Integer(ch.objectId).EndObject();
+            wordText += ch.text.ToUTF8().c_str();
+            charValues.Append(Value::Object()
+                                  .Set("text", Value::Text(ch.text.ToUTF8().c_str()))
+                                  .Set("box", Box(ch.box))
+                                  .Set("font", Value::Text(ch.font.c_str()))
+                                  .Set("size", Value::Number(ch.size))
+                                  .Set("object", Value::Integer(ch.objectId)));
           }
-          json.EndArray().EndObject();
+          wordValues.Append(Value::Object()
+                                .Set("box", Box(word.box))
+                                .Set("text", Value::Text(wordText))
+                                .Set("chars", std::move(charValues)));
         }
-        json.EndArray().EndObject();
+        lineValues.Append(
+            Value::Object().Set("box", Box(line.box)).Set("words", std::move(wordValues)));
       }
-      json.EndArray().EndObject();
+      pages.Append(Value::Object()
+                       .Set("page", Value::Integer(number))
+                       .Set("width", Value::Number(width))
+                       .Set("height", Value::Number(height))
+                       .Set("text", Value::Text(CA_TextOfLines(chars, lines).c_str()))
+                       .Set("lines", std::move(lineValues)));
     } else {
       if (n > 0) text += "\f";
       text += CA_TextOfLines(chars, lines).c_str();
     }
   }
-  json.EndArray().EndObject();
-  const std::string& output = asJson ? json.Text() + "\n" : text;
+  const std::string output =
+      asJson ? Value::Object().Set("pages", std::move(pages)).ToJson() + "\n" : text;
   if (std::fwrite(output.data(), 1, output.size(), stdout) != output.size() ||
       std::fflush(stdout) != 0) {
     return Fail(name, kExitFailed, "cannot write standard output");

@@ -4,77 +4,15 @@
 #include <cstdio>
 
 #include "cli_args.h"
-#include "json_writer.h"
-#include "ofd_file.h"
-#include "signature_reports.h"
+#include "varnel/host.h"
 
 namespace cli {
 
 namespace {
 
+using varnel::host::CheckName;
+
 constexpr int kExitNotValid = 3;
-
-const char* CheckName(OFD_Check check, const char* passed, const char* failed) {
-  switch (check) {
-    case OFD_Check::kPassed: return passed;
-    case OFD_Check::kFailed: return failed;
-    case OFD_Check::kAbsent: break;
-  }
-  return "absent";
-}
-
-void StringOrNull(JsonWriter& json, const std::string& text) {
-  if (text.empty()) {
-    json.Null();
-  } else {
-    json.String(text);
-  }
-}
-
-void WriteReport(JsonWriter& json, const OFD_SignatureReport& r) {
-  json.BeginObject();
-  json.Key("id").String(r.id).Key("type").String(r.type).Key("format").String(r.format);
-  json.Key("state").String(OFD_SignatureStateName(r.state));
-  json.Key("reason");
-  StringOrNull(json, r.reason);
-  json.Key("signer");
-  if (r.signer.present) {
-    json.BeginObject().Key("subject").String(r.signer.subject);
-    json.Key("issuer").String(r.signer.issuer).Key("serial").String(r.signer.serial);
-    json.Key("notBefore").String(r.signer.notBefore).Key("notAfter").String(r.signer.notAfter);
-    json.EndObject();
-  } else {
-    json.Null();
-  }
-  json.Key("signedAt");
-  StringOrNull(json, r.signedAt);
-  json.Key("warnings").BeginArray();
-  for (const std::string& warning : r.warnings) json.String(warning);
-  json.EndArray();
-  json.Key("seal");
-  if (r.seal.present) {
-    json.BeginObject().Key("name").String(r.seal.name).Key("esID").String(r.seal.esID);
-    json.Key("pictureType").String(r.seal.pictureType);
-    json.Key("widthMm").Integer(r.seal.widthMm).Key("heightMm").Integer(r.seal.heightMm);
-    json.Key("maker").String(r.seal.maker);
-    json.Key("makerSignature").String(CheckName(r.seal.makerSignature, "valid", "invalid"));
-    json.EndObject();
-  } else {
-    json.Null();
-  }
-  json.Key("references").BeginObject().Key("total").Integer(r.references.total);
-  json.Key("matching").Integer(r.references.matching).Key("failed").BeginArray();
-  for (const std::string& part : r.references.failed) json.String(part);
-  json.EndArray().EndObject();
-  json.Key("dataHash").String(CheckName(r.dataHash, "match", "mismatch"));
-  json.Key("signature").String(CheckName(r.signature, "valid", "invalid"));
-  json.Key("covers").BeginArray();
-  for (const std::string& part : r.references.covered) json.String(part);
-  json.EndArray().Key("signatureParts").BeginArray();
-  for (const std::string& part : r.signatureParts) json.String(part);
-  json.EndArray();
-  json.EndObject();
-}
 
 void PrintReport(const OFD_SignatureReport& r) {
   std::printf("signature %s (%s, %s): %s\n", r.id.c_str(), r.type.c_str(), r.format.c_str(),
@@ -144,27 +82,22 @@ int RunVerify(const std::vector<std::string>& words) {
   if (!args.Parse(words, VerifyCommand(), error)) return Fail(name, kExitUsage, error);
   if (args.Positionals().size() != 1) return Fail(name, kExitUsage, "needs one DOC.ofd");
   const std::string path = args.Positionals()[0];
-  OfdFile file;
-  std::vector<OFD_SignatureReport> reports;
-  std::vector<std::string> uncovered;
-  if (!file.Open(path, error) || !VerifyOfdFile(file, reports, error, &uncovered)) {
-    return Fail(name, kExitFailed, error);
+  varnel::host::Error failure;
+  varnel::host::Verification verification;
+  std::shared_ptr<varnel::host::Package> package = varnel::host::Package::Open(path, failure);
+  if (!package || !varnel::host::VerifyPackage(*package, verification, failure)) {
+    return Fail(name, kExitFailed, failure.message);
   }
+  const std::vector<OFD_SignatureReport>& reports = verification.reports;
   bool allValid = true;
   for (const OFD_SignatureReport& r : reports) allValid &= r.state == OFD_SignatureState::kValid;
   if (args.Has("json")) {
-    JsonWriter json;
-    json.BeginObject().Key("file").String(path).Key("signatures").BeginArray();
-    for (const OFD_SignatureReport& r : reports) WriteReport(json, r);
-    json.EndArray().Key("everyPartCovered").Bool(uncovered.empty()).Key("uncovered").BeginArray();
-    for (const std::string& part : uncovered) json.String(part);
-    json.EndArray().Key("note").String(kIntegrityOnly).EndObject();
-    std::printf("%s\n", json.Text().c_str());
+    std::printf("%s\n", varnel::host::VerificationValue(path, verification).ToJson().c_str());
   } else {
     if (reports.empty()) std::printf("%s: no signatures\n", path.c_str());
     for (const OFD_SignatureReport& r : reports) PrintReport(r);
-    PrintCoverage(uncovered);
-    std::printf("%s\n", kIntegrityOnly);
+    PrintCoverage(verification.uncovered);
+    std::printf("%s\n", varnel::host::kIntegrityOnly);
   }
   return allValid ? kExitOk : kExitNotValid;
 }

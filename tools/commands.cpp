@@ -51,6 +51,16 @@ std::string MainHelp() {
 
 std::string VersionText() { return std::string("varnel ") + VARNEL_VERSION + "\n"; }
 
+std::shared_ptr<varnel::host::Document> OpenFirstDocument(const std::string& path,
+                                                          std::string& error) {
+  varnel::host::Error failure;
+  std::shared_ptr<varnel::host::Package> package = varnel::host::Package::Open(path, failure);
+  std::shared_ptr<varnel::host::Document> document =
+      package ? package->LoadDocument(0, failure) : nullptr;
+  if (!document) error = failure.message;
+  return document;
+}
+
 int Fail(const char* command, int code, const std::string& message) {
   std::fprintf(stderr, "varnel %s: %s\n", command, message.c_str());
   return code;

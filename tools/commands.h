@@ -1,10 +1,12 @@
 #ifndef VARNEL_TOOLS_COMMANDS_H_
 #define VARNEL_TOOLS_COMMANDS_H_
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "cli_args.h"
+#include "varnel/host_document.h"
 
 namespace cli {
 
@@ -52,6 +54,11 @@ const Command* FindCommand(const std::string& name);
 // The program's own help and version lines.
 std::string MainHelp();
 std::string VersionText();
+
+// The first document of the package at `path` ("-": standard input); null
+// with `error` set when it cannot be read or loaded.
+std::shared_ptr<varnel::host::Document> OpenFirstDocument(const std::string& path,
+                                                          std::string& error);
 
 // "varnel CMD: message" on standard error; returns `code`.
 int Fail(const char* command, int code, const std::string& message);

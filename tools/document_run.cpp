@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "commands.h"
-#include "signature_reports.h"
 
 namespace cli {
 
@@ -23,6 +22,15 @@ const OptionGroup& LimitOptionGroup() {
   return group;
 }
 
+std::string DrawError(const varnel::host::PageDrawing& drawing, const std::string& timeoutText) {
+  switch (drawing.failure) {
+    case varnel::host::DrawFailure::kLeftOut: return drawing.error.message + " (--strict)";
+    case varnel::host::DrawFailure::kTimedOut:
+      return "the page took more than " + timeoutText + " s to render (--timeout)";
+    default: return drawing.error.message;
+  }
+}
+
 bool DocumentRun::Open(const char* name, const Args& args, int& code) {
   std::string error;
   code = kExitUsage;
@@ -31,38 +39,41 @@ bool DocumentRun::Open(const char* name, const Args& args, int& code) {
   if (!ParsePageList(args.Has("pages") ? args.Get("pages") : "all", list, error)) {
     return Fail(name, code, "--pages " + error), false;
   }
-  if (args.Has("timeout") && (!ParseFloat(args.Get("timeout"), options.timeout) ||
-                              !(options.timeout > 0) || options.timeout > 1e6f)) {
+  float timeout = 0;
+  if (args.Has("timeout") &&
+      (!ParseFloat(args.Get("timeout"), timeout) || !(timeout > 0) || timeout > 1e6f)) {
     return Fail(name, code, "--timeout needs a number of seconds above 0"), false;
   }
-  options.timeoutText = args.Get("timeout");
+  options.timeoutSeconds = timeout;
+  timeoutText = args.Get("timeout");
   options.strict = args.Has("strict");
   options.seals = !args.Has("no-seals");
+  options.crossOutNotValid = options.seals && args.Has("verify");
   code = kExitFailed;
-  if (!file.Open(args.Positionals()[0], error)) return Fail(name, code, error), false;
-  document = file.LoadDocument(0, &error);
+  document = OpenFirstDocument(args.Positionals()[0], error);
   if (!document) return Fail(name, code, error), false;
-  for (const std::string& line : DocumentWarnings(*document)) {
+  for (const std::string& warning : document->Warnings()) {
+    const std::string line = "document: " + warning;
     if (options.strict) return Fail(name, code, line + " (--strict)"), false;
     std::fprintf(stderr, "varnel %s: %s\n", name, line.c_str());
   }
-  if (!list.Resolve(document->GetPageCount(), numbers, error)) {
+  if (!list.Resolve(document->PageCount(), numbers, error)) {
     return Fail(name, code, error), false;
   }
-  if (options.seals && args.Has("verify")) options.notValid = SignedValuesNotValid(document.get());
-  seals.reset(new varnel::Varnel(document.get()));
   code = kExitOk;
   return true;
 }
 
-bool DocumentRun::Draw(const char* name, int number, const DeviceForPage& target,
+bool DocumentRun::Draw(const char* name, int number, const varnel::host::DeviceForPage& target,
                        std::string& error) {
-  DrawnPage drawn = DrawPageWith(options, *document, *seals, plugin, number, target);
-  for (const std::string& line : drawn.leftOut) {
+  varnel::host::PageDrawing drawn =
+      varnel::host::DrawPageOf(*document, number - 1, target, options);
+  for (const std::string& line : drawn.warnings) {
     std::fprintf(stderr, "varnel %s: %s\n", name, line.c_str());
   }
-  error = drawn.error;
-  return drawn.error.empty() && drawn.drawn;
+  if (drawn.ok()) return true;
+  error = DrawError(drawn, timeoutText);
+  return false;
 }
 
 }  // namespace cli

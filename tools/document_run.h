@@ -6,9 +6,8 @@
 #include <vector>
 
 #include "cli_args.h"
-#include "ofd_file.h"
-#include "page_drawing.h"
 #include "page_list.h"
+#include "varnel/host.h"
 
 namespace cli {
 
@@ -19,18 +18,21 @@ const OptionGroup& LimitOptionGroup();
 // A document opened for drawing its listed pages one after another: the
 // options read, the pages resolved, what loading left out reported.
 struct DocumentRun {
-  PageOptions options;
-  OfdFile file;
-  std::unique_ptr<COFD_Document> document;
+  varnel::host::DrawOptions options;
+  std::string timeoutText;  // as given
+  std::shared_ptr<varnel::host::Document> document;
   std::vector<int> numbers;
-  CRF_ReferenceOESPlugin plugin;
-  std::unique_ptr<varnel::Varnel> seals;
 
   // False with the exit code in `code` (its line written).
   bool Open(const char* name, const Args& args, int& code);
-  // Draws one page on the target's device; its left-out lines printed.
-  bool Draw(const char* name, int number, const DeviceForPage& target, std::string& error);
+  // Draws one page on the device `target` makes; its left-out lines printed.
+  bool Draw(const char* name, int number, const varnel::host::DeviceForPage& target,
+            std::string& error);
 };
+
+// The error line of a page that was not drawn, with the option that made it
+// fail where one did.
+std::string DrawError(const varnel::host::PageDrawing& drawing, const std::string& timeoutText);
 
 }  // namespace cli
 

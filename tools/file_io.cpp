@@ -37,44 +37,6 @@ bool WriteAll(int fd, const unsigned char* data, std::size_t size) {
 
 }  // namespace
 
-// Reads `fd` to its end; `name` is what errors call it.
-bool ReadToEnd(int fd, const std::string& name, std::vector<unsigned char>& bytes,
-               std::string& error) {
-  std::vector<unsigned char> content;
-  unsigned char block[65536];
-  for (;;) {
-    ssize_t got = ::read(fd, block, sizeof block);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      error = "cannot read " + name + ": " + SystemError();
-      return false;
-    }
-    if (got == 0) break;
-    content.insert(content.end(), block, block + got);
-  }
-  bytes.swap(content);
-  return true;
-}
-
-bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes,
-                   std::string& error) {
-  if (path == kStandardStream) return ReadToEnd(STDIN_FILENO, "standard input", bytes, error);
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    error = "cannot read " + path + ": " + SystemError();
-    return false;
-  }
-  struct stat info;
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    error = "cannot read " + path + ": not a regular file";
-    ::close(fd);
-    return false;
-  }
-  bool ok = ReadToEnd(fd, path, bytes, error);
-  ::close(fd);
-  return ok;
-}
-
 bool CheckPngOutput(const std::string& path, std::string& error) {
   if (path == kStandardStream) return true;
   std::size_t dot = path.rfind('.');

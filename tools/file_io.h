@@ -8,14 +8,9 @@ class CCA_Dib;
 
 namespace cli {
 
-// "-" names standard input where a file is read and standard output where
-// one is written.
+// "-" names standard output where a file is written (and standard input
+// where one is read: varnel::host::ReadInput).
 constexpr const char kStandardStream[] = "-";
-
-// The whole file (or standard input); false with `error` set when it cannot
-// be read.
-bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes,
-                   std::string& error);
 
 // Writes the bytes so that `path` is either the old file or the whole new
 // one, and a write killed half-way leaves nothing behind: into an unnamed
@@ -32,10 +27,6 @@ bool WriteOutput(const std::string& path, const unsigned char* data, std::size_t
 // False with `error` set unless `path` ends in .png (any case) or is "-": the
 // only picture format written. A usage error, checked before any work.
 bool CheckPngOutput(const std::string& path, std::string& error);
-
-// The bytes written as above, or to standard output for "-".
-bool WriteOutput(const std::string& path, const unsigned char* data, std::size_t size,
-                 std::string& error);
 
 // The bitmap as PNG, written as above, or to standard output for "-".
 bool WritePng(const CCA_Dib* bitmap, const std::string& path, std::string& error);

@@ -7,6 +7,7 @@
 // crossed out as asked. What is left out on the way becomes a warning, or,
 // under `strict`, the failure.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,6 +84,21 @@ VARNEL_EXPORT PageDrawing DrawPageOf(const Document& document, int index,
 // used; `picture` stays null.
 VARNEL_EXPORT PageDrawing DrawPageOn(Page& page, ICA_Device& device, const CCA_Matrix& matrix,
                                      const DrawOptions& options);
+
+// Makes the device a loaded page is drawn on and sets `matrix` (page
+// millimetres to device pixels); the device stays the caller's and must
+// outlive the draw. Null, with `error` set, fails the draw.
+using DeviceForPage = std::function<ICA_Device*(Page& page, CCA_Matrix& matrix, Error& error)>;
+
+// Page `index` of `document` loaded and parsed, then drawn onto the device
+// `device` makes for it, as DrawPageOn draws: for a host's own device (a
+// vector file, a text collector) with the page's loading on the clock too.
+VARNEL_EXPORT PageDrawing DrawPageOf(const Document& document, int index,
+                                     const DeviceForPage& device, const DrawOptions& options);
+
+// A page side of `millimetres` in pixels at `dpi`, rounded up; 0 when that
+// is no sensible size (below one pixel, past CA_DIB_MAX_SIDE).
+VARNEL_EXPORT int PixelsAt(float millimetres, int dpi);
 
 // "page N: drawing stopped at the work limit of a page (...); the rest is
 // left out", with the limits' figures.

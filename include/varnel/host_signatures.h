@@ -12,6 +12,7 @@
 
 #include "host_document.h"
 #include "host_value.h"
+#include "platform/ofd_truststore.h"
 #include "platform/ofd_verifysignatures.h"
 
 namespace varnel {
@@ -20,26 +21,41 @@ namespace host {
 // What every report says beside its state.
 VARNEL_EXPORT extern const char kIntegrityOnly[];
 
+// How to verify: what to trust. A new option is a field here.
+struct VerifyOptions {
+  // Certificates are checked against this store for each report's `trust`;
+  // null: none (trust "unknown"). Borrowed for the call.
+  const OFD_TrustStore* trust = nullptr;
+};
+
+// What a verification finds.
+struct Verification {
+  std::vector<OFD_SignatureReport> reports;  // every signature, in order
+  // The parts no valid signature covers (OFD_GetUncoveredParts), sorted;
+  // of a package, those uncovered for every document.
+  std::vector<std::string> uncovered;
+};
+
 // Every signature of every document that loads, in order; false with `error`
 // set when no document loads.
-VARNEL_EXPORT bool VerifyPackage(const Package& package, std::vector<OFD_SignatureReport>& reports,
-                                 Error& error);
+VARNEL_EXPORT bool VerifyPackage(const Package& package, Verification& verification, Error& error,
+                                 const VerifyOptions& options = VerifyOptions());
 
 // Every signature of one document; false with `error` set when it cannot
 // be verified.
-VARNEL_EXPORT bool VerifyDocument(const Document& document,
-                                  std::vector<OFD_SignatureReport>& reports, Error& error);
+VARNEL_EXPORT bool VerifyDocument(const Document& document, Verification& verification,
+                                  Error& error, const VerifyOptions& options = VerifyOptions());
 
 // "absent", or `passed` / `failed`.
 VARNEL_EXPORT const char* CheckName(OFD_Check check, const char* passed, const char* failed);
 
 // One report: id, type, format, state, reason, signer, signedAt, warnings,
-// seal, references, dataHash, signature.
+// seal, references, dataHash, signature, covers, signatureParts.
 VARNEL_EXPORT Value SignatureReportValue(const OFD_SignatureReport& report);
 
-// `varnel verify --json` whole: file, signatures, note.
-VARNEL_EXPORT Value VerificationValue(const std::string& file,
-                                      const std::vector<OFD_SignatureReport>& reports);
+// `varnel verify --json` whole: file, signatures, everyPartCovered,
+// uncovered, note.
+VARNEL_EXPORT Value VerificationValue(const std::string& file, const Verification& verification);
 
 // The short form `info` lists per document: id, type, sealName, signer,
 // signedAt, state.

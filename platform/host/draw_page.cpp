@@ -13,13 +13,6 @@ namespace host {
 
 namespace {
 
-// The page's side in pixels at `dpi`, or 0 when that is no sensible size.
-int PixelsAt(float millimetres, int dpi) {
-  double pixels = std::ceil(static_cast<double>(millimetres) * dpi / 25.4 - 1e-6);
-  if (!(pixels >= 1 && pixels <= CA_DIB_MAX_SIDE)) return 0;
-  return static_cast<int>(pixels);
-}
-
 std::string Seconds(double seconds) {
   char text[32];
   std::snprintf(text, sizeof text, "%g", seconds);
@@ -72,6 +65,12 @@ bool DrawRun::Fail(DrawFailure failure, std::string message) {
   return false;
 }
 
+int PixelsAt(float millimetres, int dpi) {
+  double pixels = std::ceil(static_cast<double>(millimetres) * dpi / 25.4 - 1e-6);
+  if (!(pixels >= 1 && pixels <= CA_DIB_MAX_SIDE)) return 0;
+  return static_cast<int>(pixels);
+}
+
 std::string WorkLimitWarning(int pageIndex) {
   return "page " + std::to_string(pageIndex + 1) +
          ": drawing stopped at the work limit of a page (" +
@@ -102,56 +101,96 @@ bool DeviceSize(const Page& page, const DrawOptions& options, int& width, int& h
   return true;
 }
 
-PageDrawing DrawPageOn(Page& page, ICA_Device& device, const CCA_Matrix& matrix,
-                       const DrawOptions& options) {
-  PageDrawing drawing;
-  DrawRun run(options, drawing);
+namespace {
+
+// The page onto the device, on the clock of `run`, which started with the
+// caller's call: loading and parsing count against the time too.
+void DrawOn(DrawRun& run, Page& page, ICA_Device& device, const CCA_Matrix& matrix,
+            PageDrawing& drawing) {
   Error error;
   if (!page.Parse(error)) {
     run.Fail(DrawFailure::kFailed, error.message);
-    return drawing;
+    return;
   }
   std::vector<std::string> leftOut;
   for (const std::string& line : page.Warnings()) {
     leftOut.push_back("page " + std::to_string(page.index() + 1) + ", " + line);
   }
-  if (!run.LeaveOut(leftOut) || !run.InTime()) return drawing;
-  if (options.contents && !DrawContents(run, page, device, matrix, drawing)) return drawing;
-  if (options.seals) DrawSeals(run, page, device, matrix);
-  return drawing;
+  if (!run.LeaveOut(leftOut) || !run.InTime()) return;
+  if (run.options().contents && !DrawContents(run, page, device, matrix, drawing)) return;
+  if (run.options().seals) DrawSeals(run, page, device, matrix);
 }
 
-PageDrawing DrawPage(Page& page, const DrawOptions& options) {
-  PageDrawing failed;
+void DrawRaster(DrawRun& run, Page& page, PageDrawing& drawing) {
   int width = 0;
   int height = 0;
-  if (!DeviceSize(page, options, width, height, failed.error)) {
-    failed.failure = DrawFailure::kSize;
-    return failed;
+  Error error;
+  if (!DeviceSize(page, run.options(), width, height, error)) {
+    run.Fail(DrawFailure::kSize, error.message);
+    return;
   }
   varnel::DevicePtr device(
       CA_CreateRasterDevice(width, height, CA_DIB_ARGB32, 0xFFFFFFFFu, nullptr));
   if (!device) {
-    failed.failure = DrawFailure::kFailed;
-    failed.error.message = "cannot create a device for the page";
-    return failed;
+    run.Fail(DrawFailure::kFailed, "cannot create a device for the page");
+    return;
   }
   const CCA_Matrix matrix = page.platform().GetDisplayMatrix(0, 0, width, height, 0);
-  PageDrawing drawing = DrawPageOn(page, *device, matrix, options);
-  if (!drawing.ok()) return drawing;
+  DrawOn(run, page, *device, matrix, drawing);
+  if (!drawing.ok()) return;
   drawing.picture.reset(device->TakeBitmap());
   if (!drawing.picture) throw std::bad_alloc();
+}
+
+}  // namespace
+
+PageDrawing DrawPageOn(Page& page, ICA_Device& device, const CCA_Matrix& matrix,
+                       const DrawOptions& options) {
+  PageDrawing drawing;
+  DrawRun run(options, drawing);
+  DrawOn(run, page, device, matrix, drawing);
+  return drawing;
+}
+
+PageDrawing DrawPage(Page& page, const DrawOptions& options) {
+  PageDrawing drawing;
+  DrawRun run(options, drawing);
+  DrawRaster(run, page, drawing);
   return drawing;
 }
 
 PageDrawing DrawPageOf(const Document& document, int index, const DrawOptions& options) {
   PageDrawing drawing;
-  std::unique_ptr<Page> page = document.LoadPage(index, true, drawing.error);
+  DrawRun run(options, drawing);
+  Error error;
+  std::unique_ptr<Page> page = document.LoadPage(index, true, error);
   if (!page) {
-    drawing.failure = DrawFailure::kFailed;
+    run.Fail(DrawFailure::kFailed, error.message);
     return drawing;
   }
-  return DrawPage(*page, options);
+  if (run.InTime()) DrawRaster(run, *page, drawing);
+  return drawing;
+}
+
+PageDrawing DrawPageOf(const Document& document, int index, const DeviceForPage& device,
+                       const DrawOptions& options) {
+  PageDrawing drawing;
+  DrawRun run(options, drawing);
+  Error error;
+  std::unique_ptr<Page> page = document.LoadPage(index, true, error);
+  if (!page) {
+    run.Fail(DrawFailure::kFailed, error.message);
+    return drawing;
+  }
+  if (!run.InTime()) return drawing;
+  CCA_Matrix matrix;
+  ICA_Device* target = device(*page, matrix, error);
+  if (!target) {
+    run.Fail(DrawFailure::kFailed, error.message);
+    return drawing;
+  }
+  DrawOn(run, *page, *target, matrix, drawing);
+  return drawing;
 }
 
 }  // namespace host

@@ -2,33 +2,59 @@
 // becomes one Set here.
 #include "varnel/host_signatures.h"
 
+#include <iterator>
+#include <memory>
+#include <set>
+
 namespace varnel {
 namespace host {
 
 const char kIntegrityOnly[] =
     "integrity only: certificates are not checked against any trust anchor";
 
-bool VerifyDocument(const Document& document, std::vector<OFD_SignatureReport>& reports,
-                    Error& error) {
-  if (OFD_VerifySignatures(&document.platform(), reports)) return true;
-  error = Error{ErrorKind::kUnreadableInput, "the document cannot be verified"};
-  return false;
+bool VerifyDocument(const Document& document, Verification& verification, Error& error,
+                    const VerifyOptions& options) {
+  Verification found;
+  if (!OFD_VerifySignatures(&document.platform(), found.reports, options.trust) ||
+      !OFD_GetUncoveredParts(&document.platform(), found.reports, found.uncovered)) {
+    error = Error{ErrorKind::kUnreadableInput, "the document cannot be verified"};
+    return false;
+  }
+  verification = std::move(found);
+  return true;
 }
 
-bool VerifyPackage(const Package& package, std::vector<OFD_SignatureReport>& reports,
-                   Error& error) {
-  int loaded = 0;
+bool VerifyPackage(const Package& package, Verification& verification, Error& error,
+                   const VerifyOptions& options) {
+  std::vector<std::shared_ptr<Document>> documents;
+  Verification found;
   for (int i = 0; i < package.DocumentCount(); ++i) {
     Error ignored;
     std::shared_ptr<Document> document = package.LoadDocument(i, ignored);
     if (!document) continue;
-    ++loaded;
-    OFD_VerifySignatures(&document->platform(), reports);
+    OFD_VerifySignatures(&document->platform(), found.reports, options.trust);
+    documents.push_back(std::move(document));
   }
-  if (loaded == 0) {
+  if (documents.empty()) {
     error = Error{ErrorKind::kUnreadableInput, "the package has no document that loads"};
+    return false;
   }
-  return loaded > 0;
+  // A part is uncovered when it is for every document: any valid signature
+  // of the package covers it.
+  std::set<std::string> left;
+  for (std::size_t i = 0; i < documents.size(); ++i) {
+    std::vector<std::string> parts;
+    OFD_GetUncoveredParts(&documents[i]->platform(), found.reports, parts);
+    std::set<std::string> mine(parts.begin(), parts.end());
+    if (i == 0) {
+      left = std::move(mine);
+    } else {
+      for (auto it = left.begin(); it != left.end();) it = mine.count(*it) ? std::next(it) : left.erase(it);
+    }
+  }
+  found.uncovered.assign(left.begin(), left.end());
+  verification = std::move(found);
+  return true;
 }
 
 const char* CheckName(OFD_Check check, const char* passed, const char* failed) {
@@ -89,15 +115,21 @@ Value SignatureReportValue(const OFD_SignatureReport& report) {
       .Set("seal", Seal(report.seal))
       .Set("references", std::move(references))
       .Set("dataHash", Value::Text(CheckName(report.dataHash, "match", "mismatch")))
-      .Set("signature", Value::Text(CheckName(report.signature, "valid", "invalid")));
+      .Set("signature", Value::Text(CheckName(report.signature, "valid", "invalid")))
+      .Set("covers", Texts(report.references.covered))
+      .Set("signatureParts", Texts(report.signatureParts));
 }
 
-Value VerificationValue(const std::string& file, const std::vector<OFD_SignatureReport>& reports) {
+Value VerificationValue(const std::string& file, const Verification& verification) {
   Value signatures = Value::Array();
-  for (const OFD_SignatureReport& report : reports) signatures.Append(SignatureReportValue(report));
+  for (const OFD_SignatureReport& report : verification.reports) {
+    signatures.Append(SignatureReportValue(report));
+  }
   return Value::Object()
       .Set("file", Value::Text(file))
       .Set("signatures", std::move(signatures))
+      .Set("everyPartCovered", Value::Bool(verification.uncovered.empty()))
+      .Set("uncovered", Texts(verification.uncovered))
       .Set("note", Value::Text(kIntegrityOnly));
 }
 

@@ -19,7 +19,7 @@ py::object TextOrNone(const std::string& text) {
   return text.empty() ? py::object(py::none()) : py::object(py::str(text));
 }
 
-COFD_Document* DocumentOf(const Document& document) { return document.loaded()->document(); }
+COFD_Document* DocumentOf(const Document& document) { return &document.loaded().platform(); }
 
 std::vector<OFD_Attachment> AttachmentsOf(const Document& document) {
   std::vector<OFD_Attachment> attachments;

@@ -4,10 +4,8 @@
 #include <pybind11/pybind11.h>
 
 #include "errors.h"
-#include "platform/cca_font.h"
-#include "platform/ica_device.h"
 #include "stamp.h"
-#include "varnel/varnel.h"
+#include "varnel/host_document.h"
 
 namespace py = pybind11;
 
@@ -20,12 +18,11 @@ void BindDocumentData(py::module_& module);
 
 PYBIND11_MODULE(_varnel, module) {
   module.doc() = "varnel: OFD pages, electronic seals, stamp text and signature checks.";
-  CCA_Context::Create();
-  varnel::SetDeviceCreator(CA_CreateRasterDevice, nullptr);
+  auto* platform = new varnel::host::PlatformScope;
   // Python's atexit runs before the interpreter tears modules down, while no
   // call of ours can still be running on another thread that Python knows.
-  py::module_::import("atexit").attr("register")(py::cpp_function([]() {
-    CCA_Context::Destroy();
+  py::module_::import("atexit").attr("register")(py::cpp_function([platform]() {
+    delete platform;
   }));
   vpy::BindErrors(module);
   vpy::BindStamp(module);

@@ -14,11 +14,9 @@
 #include "platform/cca_binarybuf.h"
 #include "platform/cca_font.h"
 #include "platform/cofd_annotationseal.h"
-#include "platform/cofd_package.h"
-#include "platform/ica_streamreader.h"
+#include "platform/cofd_page.h"
 #include "stamp.h"
-#include "varnel/owners.h"
-#include "varnel/varnel.h"
+#include "varnel/host.h"
 
 namespace py = pybind11;
 
@@ -26,54 +24,12 @@ namespace vpy {
 
 namespace {
 
-// Bytes from bytes-like data or a path, for calls that take either.
-std::vector<unsigned char> BytesOf(const py::object& source, std::string& name) {
-  if (py::isinstance<py::bytes>(source) || py::isinstance<py::bytearray>(source) ||
-      py::isinstance<py::memoryview>(source)) {
-    py::buffer_info view = py::reinterpret_borrow<py::buffer>(source).request();
-    const unsigned char* data = static_cast<const unsigned char*>(view.ptr);
-    name = "<bytes>";
-    return std::vector<unsigned char>(data, data + view.size * view.itemsize);
-  }
-  name = py::str(py::module_::import("os").attr("fsdecode")(source));
-  py::gil_scoped_release unlocked;
-  return ReadFile(name);
-}
-
+// Seal data from bytes or a path, as the host layer checks it.
 std::vector<unsigned char> SealData(const py::object& source, std::string& name) {
   std::vector<unsigned char> bytes = BytesOf(source, name);
-  if (bytes.empty()) throw Error(ErrorKind::kUnreadableInput, name + " is empty");
-  if (bytes.size() > UINT_MAX) {
-    throw Error(ErrorKind::kUnreadableInput, name + " is too large for seal data");
-  }
+  varnel::host::Error error;
+  if (!varnel::host::CheckSealData(bytes, name, error)) throw Error(error);
   return bytes;
-}
-
-// Why seal data gave no picture, in the CLI's words.
-[[noreturn]] void Undecodable(const std::string& name, std::vector<unsigned char>& bytes) {
-  varnel::ReaderPtr reader(
-      ICA_StreamReader::CreateMemoryStreamReader(bytes.data(), bytes.size(), 0));
-  if (!reader) throw std::bad_alloc();
-  if (CA_GetImageFormat(reader.get()) != 0) {
-    throw Error(ErrorKind::kUnknownSealData, "cannot decode the picture in " + name);
-  }
-  reader->SetPosition(0);
-  if (COFD_Package::CheckFileType(reader.get()) == 1) {
-    throw Error(ErrorKind::kUnknownSealData, "cannot render the OFD seal package " + name);
-  }
-  throw Error(ErrorKind::kUnknownSealData,
-              name + " is neither a raster picture nor an OFD seal package");
-}
-
-bool FontLoads(const varnel::RenderSealParam::TextParam& text) {
-  varnel::FontPtr font(new CCA_Font(nullptr));
-  return font->LoadFont(text.fontName, text.fontName, 3, text.bold ? 700 : 400, text.italic) != 0;
-}
-
-[[noreturn]] void FontNotFound(const varnel::RenderSealParam::TextParam& text) {
-  throw Error(ErrorKind::kFontNotFound, "cannot draw the stamp text: font '" +
-                                            std::string(text.fontName.ToUTF8().c_str()) +
-                                            "' cannot be loaded");
 }
 
 py::array SealPicture(const py::object& source, bool gray, bool black, bool crossOut, int blur,
@@ -91,16 +47,12 @@ py::array SealPicture(const py::object& source, bool gray, bool black, bool cros
   if (stamp) text = stamp->ToTextParam();
   varnel::RenderSealParam param{&image, stamp ? &text : nullptr};
   DibPtr picture;
+  varnel::host::Error error;
   {
     py::gil_scoped_release unlocked;
-    std::vector<unsigned char> pictureBytes = SealPictureBytes(data, name);
-    picture.reset(varnel::RenderSealImageWithStamp(
-        pictureBytes.data(), static_cast<unsigned int>(pictureBytes.size()), param));
-    if (!picture) {
-      if (stamp && !FontLoads(text)) FontNotFound(text);
-      Undecodable(name, data);
-    }
+    picture = varnel::host::FinishedSealPicture(std::move(data), name, param, SealPlugin(), error);
   }
+  if (!picture) throw Error(error);
   return ToRgbaArray(std::move(picture));
 }
 
@@ -124,15 +76,13 @@ py::array Decode(const py::object& source, std::optional<int> dpi,
   std::string name;
   std::vector<unsigned char> data = SealData(source, name);
   DibPtr picture;
+  varnel::host::Error error;
   {
     py::gil_scoped_release unlocked;
-    std::vector<unsigned char> pictureBytes = SealPictureBytes(data, name);
-    bool isOfd = false;
-    picture.reset(varnel::ParseSealImage(pictureBytes.data(),
-                                         static_cast<unsigned int>(pictureBytes.size()), width,
-                                         height, resolution, isOfd));
-    if (!picture) Undecodable(name, data);
+    picture = varnel::host::DecodedSealPicture(std::move(data), name, width, height, resolution,
+                                               SealPlugin(), error);
   }
+  if (!picture) throw Error(error);
   return ToRgbaArray(std::move(picture));
 }
 
@@ -170,8 +120,9 @@ py::list TextRects(Document& document, int pageIndex, const Stamp& stamp) {
   {
     py::gil_scoped_release unlocked;
     Page::Use header(*page, false);
-    for (int i = 0; i < header->GetSealAnnotationCount(); ++i) {
-      COFD_AnnotationSeal* seal = header->GetSealAnnotation(i);
+    const COFD_Page& loaded = header->platform();
+    for (int i = 0; i < loaded.GetSealAnnotationCount(); ++i) {
+      COFD_AnnotationSeal* seal = loaded.GetSealAnnotation(i);
       if (!seal) continue;
       Laid laid{seal->GetBoundary(), false, {}};
       laid.laidOut = varnel::GetSealImageTextRect(seal, text, laid.objects);

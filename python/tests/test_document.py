@@ -1,5 +1,6 @@
 """Documents and pages: opening, page facts, rendering against the CLI."""
 
+import json
 import os
 import pathlib
 
@@ -109,9 +110,36 @@ def test_render_refuses_bad_options(document_path, options, message):
 
 def test_info_lists_pages_and_seals(document_path):
     info = varnel.open(document_path).info()
-    assert info["kind"] == "ofd" and info["pageCount"] == 1
-    assert info["pages"][0]["width"] == 210.0
-    assert len(info["pages"][0]["seals"]) == 2
+    assert info["kind"] == "ofd" and info["documentCount"] == 1
+    document = info["documents"][0]
+    assert document["pageCount"] == 1
+    assert document["pages"][0]["width"] == 210.0
+    assert len(document["pages"][0]["seals"]) == 2
+
+
+def _packages(root):
+    return sorted(path for path in root.rglob("*.ofd") if path.is_file())
+
+
+def _assert_info_matches_cli(paths, cli):
+    compared = 0
+    for path in paths:
+        try:
+            document = varnel.open(path)
+        except varnel.Error:
+            continue  # no first document: nothing for Document.info() to say
+        result = cli("info", path, "--json")
+        assert json.loads(result.stdout) == document.info(), path
+        compared += 1
+    assert compared > 0
+
+
+def test_info_is_what_the_cli_prints_for_every_fixture(fixtures, cli):
+    _assert_info_matches_cli(_packages(fixtures), cli)
+
+
+def test_info_is_what_the_cli_prints_for_every_sample(samples, cli):
+    _assert_info_matches_cli(_packages(samples), cli)
 
 
 @pytest.mark.parametrize("name, message", [

@@ -63,9 +63,11 @@ def test_unsigned_documents_have_no_reports(source_dir):
 
 def test_info_lists_signatures(fixtures):
     info = varnel.open(fixtures / "sign" / "signed-two.ofd").info()
-    assert [signature["id"] for signature in info["signatures"]] == [
-        report.id for report in varnel.open(fixtures / "sign" / "signed-two.ofd").verify()]
-    assert all(signature["signer"] for signature in info["signatures"])
+    signatures = info["documents"][0]["signatures"]
+    reports = varnel.open(fixtures / "sign" / "signed-two.ofd").verify()
+    assert [signature["id"] for signature in signatures] == [report.id for report in reports]
+    assert [signature["state"] for signature in signatures] == [report.state for report in reports]
+    assert all(signature["signer"] and signature["sealName"] for signature in signatures)
 
 
 def test_samples_verify_as_the_cli_says(samples, cli):

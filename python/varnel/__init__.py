@@ -6,6 +6,7 @@ Python threads. Failures raise varnel.Error (or a subclass) with the same
 one-line message as the varnel command line.
 """
 
+import copy
 import dataclasses
 import datetime
 import decimal
@@ -62,7 +63,7 @@ def seal_picture(data, *, gray=False, black=False, cross_out=False, blur=0, text
     return _varnel._seal_picture(data, gray, black, cross_out, blur, stamp)
 
 
-INTEGRITY_ONLY = "integrity only: certificates are not checked against any trust anchor"
+INTEGRITY_ONLY = _varnel.INTEGRITY_ONLY
 
 
 @dataclasses.dataclass(frozen=True)
@@ -91,6 +92,9 @@ class SignatureReport:
     covers: List[str]
     # Its own Signature.xml, signed value and seal file.
     signature_parts: List[str]
+    # Every key of the report as the library gives it, those above and any
+    # the library adds.
+    fields: dict = dataclasses.field(default_factory=dict, repr=False, compare=False)
 
     @classmethod
     def _from_json(cls, fields):
@@ -99,16 +103,12 @@ class SignatureReport:
                    signed_at=fields["signedAt"], warnings=fields["warnings"],
                    seal=fields["seal"], references=fields["references"],
                    data_hash=fields["dataHash"], signature=fields["signature"],
-                   covers=fields["covers"], signature_parts=fields["signatureParts"])
+                   covers=fields["covers"], signature_parts=fields["signatureParts"],
+                   fields=fields)
 
     def as_dict(self):
         """The report with the keys of `varnel verify --json`."""
-        return {"id": self.id, "type": self.type, "format": self.format, "state": self.state,
-                "reason": self.reason, "signer": self.signer, "signedAt": self.signed_at,
-                "warnings": list(self.warnings), "seal": self.seal,
-                "references": self.references, "dataHash": self.data_hash,
-                "signature": self.signature, "covers": list(self.covers),
-                "signatureParts": list(self.signature_parts)}
+        return copy.deepcopy(self.fields)
 
 
 def _verify(self):
@@ -168,26 +168,11 @@ def _invoice(self):
     return invoice
 
 
-def _info(self):
-    """What `varnel info --json` tells of the document, as a dict."""
-    pages = []
-    for page in self:
-        pages.append({"width": page.width_mm, "height": page.height_mm,
-                      "seals": page.seals})
-    signatures = [{"id": r.id, "type": r.type,
-                   "seal": r.seal["name"] if r.seal else None,
-                   "signer": r.signer["subject"] if r.signer else None,
-                   "signedAt": r.signed_at} for r in self.verify()]
-    return {"file": self.name, "kind": "ofd", "pageCount": len(pages), "pages": pages,
-            "signatures": signatures}
-
-
 def _iter(self):
     for index in range(len(self)):
         yield self[index]
 
 
-Document.info = _info
 Document.verify = _verify
 Document.uncovered_parts = _uncovered_parts
 Document.attachments = property(_attachments)

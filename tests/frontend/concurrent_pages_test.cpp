@@ -14,7 +14,9 @@
 
 #include "frontend/platform_scope.h"
 #include "platform/crf_referenceoesplugin.h"
-#include "ofd_file.h"
+#include "platform/cofd_document.h"
+#include "platform/cofd_page.h"
+#include "varnel/host_document.h"
 #include "platform/cofd_annotationseal.h"
 #include "platform/cofd_multimedia.h"
 #include "platform/cofd_render.h"
@@ -76,17 +78,19 @@ class ConcurrentPagesTest : public testsupport::PlatformTest,
   // False when the document is not there.
   bool Open(const Document& document) {
     if (document.path.empty() || testsupport::ReadFile(document.path).empty()) return false;
-    std::string error;
-    file_.reset(new cli::OfdFile);
-    EXPECT_TRUE(file_->Open(document.path, error)) << error;
-    document_ = file_->LoadDocument(0);
-    EXPECT_NE(document_, nullptr);
+    varnel::host::Error error;
+    std::shared_ptr<varnel::host::Package> package =
+        varnel::host::Package::Open(document.path, error);
+    EXPECT_NE(package, nullptr) << error.message;
+    loaded_ = package ? package->LoadDocument(0, error) : nullptr;
+    EXPECT_NE(loaded_, nullptr) << error.message;
+    document_ = loaded_ ? &loaded_->platform() : nullptr;
     return document_ != nullptr;
   }
 
   void TearDown() override {
-    document_.reset();
-    file_.reset();
+    document_ = nullptr;
+    loaded_.reset();
     PlatformTest::TearDown();
   }
 
@@ -171,7 +175,7 @@ class ConcurrentPagesTest : public testsupport::PlatformTest,
   }
 
   std::vector<DibPtr> Reference(int dpi, const SealOptions& options) {
-    varnel::Varnel seals(document_.get());
+    varnel::Varnel seals(document_);
     std::vector<DibPtr> expected;
     for (int i = 0; i < document_->GetPageCount(); ++i) {
       expected.push_back(RenderPage(seals, i, dpi, options));
@@ -179,8 +183,8 @@ class ConcurrentPagesTest : public testsupport::PlatformTest,
     return expected;
   }
 
-  std::unique_ptr<cli::OfdFile> file_;
-  std::unique_ptr<COFD_Document> document_;
+  std::shared_ptr<varnel::host::Document> loaded_;
+  COFD_Document* document_ = nullptr;  // loaded_'s
   CRF_ReferenceOESPlugin plugin_;
   varnel::RenderSealParam::TextParam text_ = {};
 };
@@ -195,7 +199,7 @@ TEST_P(ConcurrentPagesTest, EveryPageOnEightThreadsMatchesOneThread) {
     int drawn = 0;
     for (const DibPtr& page : expected) drawn += page ? 1 : 0;
     EXPECT_GT(drawn, 0);
-    varnel::Varnel seals(document_.get());
+    varnel::Varnel seals(document_);
     EXPECT_EQ(CountMismatches(seals, expected, document.dpi, options, 3), 0);
   }
 }
@@ -225,7 +229,7 @@ TEST_F(ConcurrentCacheTest, RemovingTheCachedSealWhileRendering) {
   ASSERT_TRUE(Open(Find("sealed_pages")));
   const SealOptions& options = kSealOptions[0];
   std::vector<DibPtr> expected = Reference(72, options);
-  varnel::Varnel seals(document_.get());
+  varnel::Varnel seals(document_);
   COFD_MultiMedia media(nullptr, "/Doc_0/Signs/Sign_0/SignedValue.dat", "");
   EXPECT_EQ(CountMismatches(seals, expected, 72, options, 2,
                             [&] {
