@@ -14,6 +14,9 @@ packages=(
   # Only for the blur benchmark's comparison; the build does without it.
   libvips-dev
   python3 python3-fonttools
+  # Tests of convert: poppler draws and reads our PDF, qpdf checks it, librsvg
+  # draws our SVG.
+  poppler-utils qpdf librsvg2-bin
   # Man pages of the CLI, made from its --help.
   help2man
   # The Python package, its tests and the batch example.

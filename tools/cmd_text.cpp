@@ -1,5 +1,7 @@
 // varnel text: the text of a document's pages as they read, or every
 // character with its box.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -65,6 +67,7 @@ int RunText(const std::vector<std::string>& words) {
     std::unique_ptr<ICA_Device> device;
     float width = 0;
     float height = 0;
+    CCA_GRect pageArea;
     auto target = [&](varnel::host::Page& loaded, CCA_Matrix& matrix,
                       varnel::host::Error& why) -> ICA_Device* {
       const COFD_Page& page = loaded.platform();
@@ -75,13 +78,15 @@ int RunText(const std::vector<std::string>& words) {
       toPage.Invert();
       width = page.GetWidth();
       height = page.GetHeight();
-      const int across = varnel::host::PixelsAt(width, 102);
-      const int down = varnel::host::PixelsAt(height, 102);
-      device.reset(CA_CreateTextDevice(across > 0 ? across : 1, down > 0 ? down : 1, toPage, &chars));
+      pageArea = area;
+      const int pixelsWide = std::max(1, int(std::ceil(width * kTextScale)));
+      const int pixelsHigh = std::max(1, int(std::ceil(height * kTextScale)));
+      device.reset(CA_CreateTextDevice(pixelsWide, pixelsHigh, toPage, &chars));
       if (!device) why.message = "cannot create a device for the page";
       return device.get();
     };
     if (!run.Draw(name, number, target, error)) return Fail(name, kExitFailed, error);
+    CA_KeepTextWithin(chars, pageArea);
     std::vector<CA_TextLine> lines = CA_GroupTextLines(chars);
     if (asJson) {
       Value lineValues = Value::Array();

@@ -160,3 +160,12 @@ CCA_String CA_TextOfLines(const std::vector<CA_TextChar>& chars,
   }
   return CCA_WString(units.data(), static_cast<int>(units.size())).ToUTF8();
 }
+
+void CA_KeepTextWithin(std::vector<CA_TextChar>& chars, const CCA_GRect& area) {
+  chars.erase(std::remove_if(chars.begin(), chars.end(),
+                             [&area](const CA_TextChar& ch) {
+                               return !(ch.box.right >= area.left && ch.box.left <= area.right &&
+                                        ch.box.bottom >= area.top && ch.box.top <= area.bottom);
+                             }),
+              chars.end());
+}

@@ -7,6 +7,7 @@
 
 #include "device/cairo_matrix.h"
 #include "device/cairo_path.h"
+#include "font/ca_font_internal.h"
 #include "platform/cca_font.h"
 
 namespace {
@@ -92,8 +93,8 @@ std::string Utf8(const CA_WCHAR* text, int count) {
 }  // namespace
 
 CCA_VectorDevice::CCA_VectorDevice(cairo_t* cr, unsigned int width, unsigned int height,
-                                   double scale, CA_VectorResources* resources)
-    : cr_(cr), width_(width), height_(height), resources_(resources) {
+                                   double scale, bool multiply, CA_VectorResources* resources)
+    : cr_(cr), width_(width), height_(height), multiply_(multiply), resources_(resources) {
   cairo_matrix_init_scale(&base_, scale, scale);
   cairo_set_matrix(cr_, &base_);
 }
@@ -209,7 +210,16 @@ int CCA_VectorDevice::DrawTextRun(const CA_TextRun& run) {
   if (glyphs.empty()) return 1;
 
   cairo_save(cr);
-  const cairo_matrix_t toFile = ToFile(toDevice);
+  cairo_matrix_t toFile = ToFile(toDevice);
+  bool embolden = false;
+  bool slant = false;
+  CA_GetFontSynthesis(run.font, &embolden, &slant);
+  if (slant) {
+    // The font's synthesised oblique: x moves by 0.2126 of the height.
+    cairo_matrix_t shear;
+    cairo_matrix_init(&shear, 1, 0, -0.2126, 1, 0, 0);
+    cairo_matrix_multiply(&toFile, &shear, &toFile);
+  }
   cairo_set_matrix(cr, &toFile);
   cairo_set_font_face(cr, face);
   cairo_set_font_size(cr, run.size);
@@ -227,6 +237,14 @@ int CCA_VectorDevice::DrawTextRun(const CA_TextRun& run) {
     cairo_text_cluster_t cluster{int(utf8.size()), int(glyphs.size())};
     cairo_show_text_glyphs(cr, utf8.data(), int(utf8.size()), glyphs.data(), int(glyphs.size()),
                            &cluster, 1, cairo_text_cluster_flags_t(0));
+  }
+  if (embolden) {
+    // The font's synthesised bold widens the outline by a twenty-fourth of
+    // the em: the text stays as it is, its outline stroked that wide over it.
+    cairo_new_path(cr);
+    cairo_glyph_path(cr, glyphs.data(), int(glyphs.size()));
+    cairo_set_line_width(cr, run.size / 24.0);
+    cairo_stroke(cr);
   }
   cairo_restore(cr);
   return CA_CairoOk(cr) ? 1 : 0;
@@ -323,8 +341,8 @@ bool CCA_VectorDevice::DrawImage(const CCA_Dib* bitmap, const CCA_Matrix& matrix
   cairo_set_source_surface(cr, image, 0, 0);
   // The file keeps the picture at its own size; the reader smooths it.
   cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-  cairo_set_operator(cr,
-                     blend == CA_BLEND_MULTIPLY ? CAIRO_OPERATOR_MULTIPLY : CAIRO_OPERATOR_OVER);
+  cairo_set_operator(cr, blend == CA_BLEND_MULTIPLY && multiply_ ? CAIRO_OPERATOR_MULTIPLY
+                                                                 : CAIRO_OPERATOR_OVER);
   cairo_paint_with_alpha(cr, opacity);
   cairo_restore(cr);
   return CA_CairoOk(cr);

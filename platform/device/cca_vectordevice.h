@@ -18,8 +18,10 @@ class CCA_VectorDevice final : public ICA_Device, public CCA_Object {
   static constexpr std::size_t kMaxStateDepth = 256;
   static constexpr int kMaxGroupDepth = 16;
 
+  // `multiply`: the file can blend multiplied (SVG 1.1 cannot: cairo would
+  // turn the area into a picture, so pictures are laid over instead).
   CCA_VectorDevice(cairo_t* cr, unsigned int width, unsigned int height, double scale,
-                   CA_VectorResources* resources);
+                   bool multiply, CA_VectorResources* resources);
 
   unsigned int GetWidth() override { return width_; }
   unsigned int GetHeight() override { return height_; }
@@ -55,6 +57,7 @@ class CCA_VectorDevice final : public ICA_Device, public CCA_Object {
   unsigned int width_;
   unsigned int height_;
   cairo_matrix_t base_;
+  bool multiply_;
   CA_VectorResources* resources_;  // the document's
   std::vector<Level> levels_;
   std::size_t overflow_saves_ = 0;

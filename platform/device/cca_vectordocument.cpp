@@ -7,6 +7,7 @@
 
 #include "device/ca_cairo_vector.h"
 #include "device/cca_vectordevice.h"
+#include "device/pdf_resources.h"
 #include "device/vector_resources.h"
 
 struct CCA_VectorDocument::Impl {
@@ -111,12 +112,13 @@ ICA_Device* CCA_VectorDocument::BeginPage(float widthMm, float heightMm) {
   const double widthPx = std::ceil(double(widthMm) * pixels);
   const double heightPx = std::ceil(double(heightMm) * pixels);
   if (widthPx > 1e6 || heightPx > 1e6) return nullptr;
+  // PDF in points; SVG in millimetres, the unit cairo names its size in.
+  const bool pdf = impl.format == CA_VectorFormat::kPdf;
+  const double unit = pdf ? pt : 1.0;
   if (!impl.surface) {
     cairo_surface_t* surface =
-        impl.format == CA_VectorFormat::kPdf
-            ? cairo_pdf_surface_create_for_stream(Impl::Write, &impl, widthMm * pt, heightMm * pt)
-            : cairo_svg_surface_create_for_stream(Impl::Write, &impl, widthMm * pt,
-                                                  heightMm * pt);
+        pdf ? cairo_pdf_surface_create_for_stream(Impl::Write, &impl, widthMm * pt, heightMm * pt)
+            : cairo_svg_surface_create_for_stream(Impl::Write, &impl, widthMm, heightMm);
     impl.surface.reset(surface);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
       impl.failed = true;
@@ -139,7 +141,7 @@ ICA_Device* CCA_VectorDocument::BeginPage(float widthMm, float heightMm) {
   }
   impl.device.reset(new (std::nothrow) CCA_VectorDevice(
       impl.cr.get(), static_cast<unsigned int>(widthPx), static_cast<unsigned int>(heightPx),
-      72.0 / impl.dpi, &impl.resources));
+      unit * 25.4 / impl.dpi, pdf, &impl.resources));
   if (!impl.device) {
     impl.failed = true;
     return nullptr;
@@ -172,6 +174,7 @@ bool CCA_VectorDocument::Finish(std::vector<unsigned char>& bytes) {
                   cairo_surface_status(impl.surface.get()) == CAIRO_STATUS_SUCCESS;
   impl.surface.reset();
   if (!ok) return false;
+  if (impl.format == CA_VectorFormat::kPdf) CA_BlankRepeatedPdfResources(impl.bytes);
   bytes.swap(impl.bytes);
   impl.bytes.clear();
   return true;

@@ -58,12 +58,6 @@ cairo_font_face_t* CA_VectorResources::FontFace(CCA_Font* font) {
     CA_ReleasePrivateFace(face);
     return nullptr;
   }
-  bool embolden = false;
-  bool slant = false;
-  CA_GetFontSynthesis(font, &embolden, &slant);
-  unsigned int synthesis = (embolden ? CAIRO_FT_SYNTHESIZE_BOLD : 0) |
-                           (slant ? CAIRO_FT_SYNTHESIZE_OBLIQUE : 0);
-  if (synthesis) cairo_ft_font_face_set_synthesize(cairoFace.get(), synthesis);
   cairo_font_face_t* result = cairoFace.get();
   fonts_[key] = std::move(cairoFace);
   return result;

@@ -130,9 +130,7 @@ CCA_String CA_GetFontSourceKey(CCA_Font* font) {
       core.key = "f:" + core.path;
     }
   });
-  const CA_FontStyle& style = impl->style();
-  std::string key = core.key + "#" + std::to_string(impl->face()->face_index & 0xFFFF) +
-                    (style.embolden ? "b" : "") + (style.slant ? "i" : "");
+  std::string key = core.key + "#" + std::to_string(impl->face()->face_index & 0xFFFF);
   return CCA_String(key.c_str());
 }
 

@@ -75,9 +75,9 @@ CA_EXPORT bool CA_GetFontAscentDescent(CCA_Font* font, int* ascent, int* descent
 // CA_ReleasePrivateFace, from any thread.
 CA_EXPORT FT_Face CA_OpenPrivateFace(CCA_Font* font);
 CA_EXPORT void CA_ReleasePrivateFace(FT_Face face);
-// Names the face and style a font draws with: equal for fonts that draw
-// alike (variants of one file, the same file opened twice). Empty for no
-// face. Stays unique while a private face of the font is held.
+// Names the face a font draws with: equal for fonts over one face (the
+// styled variants of one file, the same file opened twice), whatever style
+// each synthesises. Empty for no face.
 CA_EXPORT CCA_String CA_GetFontSourceKey(CCA_Font* font);
 // The style synthesised over the face.
 CA_EXPORT void CA_GetFontSynthesis(CCA_Font* font, bool* embolden, bool* slant);

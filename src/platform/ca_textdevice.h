@@ -47,6 +47,10 @@ struct CA_TextChar {
 CA_EXPORT ICA_Device* CA_CreateTextDevice(int width, int height, const CCA_Matrix& deviceToPage,
                                           std::vector<CA_TextChar>* chars);
 
+// Drops the characters whose box lies wholly outside `area` (page space):
+// text the page's edge hides, which PDF readers leave out too.
+CA_EXPORT void CA_KeepTextWithin(std::vector<CA_TextChar>& chars, const CCA_GRect& area);
+
 // Characters grouped as they read: words of a line, lines of a page.
 struct CA_TextWord {
   std::size_t first = 0;  // index of its first character
