@@ -54,8 +54,10 @@ OFD_Decimal OFD_ParseDecimal(const std::string& written) {
   int digits = 0;
   int scale = 0;
   bool point = false;
-  bool lastComma = false;
   bool sawDigit = false;
+  // Thousands commas: 1 to 3 digits before the first, 3 after each.
+  int run = 0;  // digits of the integer part since the last comma
+  bool grouped = false;
   for (; at < text.size(); ++at) {
     const char ch = text[at];
     if (IsDigit(ch)) {
@@ -63,18 +65,19 @@ OFD_Decimal OFD_ParseDecimal(const std::string& written) {
       if (units != 0 || ch != '0') ++digits;
       if (digits > kMostDigits) return OFD_Decimal();
       units = units * 10 + (ch - '0');
-      if (point) ++scale;
+      if (point) ++scale; else ++run;
       sawDigit = true;
-      lastComma = false;
-    } else if (ch == '.' && !point && !lastComma) {
+    } else if (ch == '.' && !point) {
+      if (grouped && run != 3) return OFD_Decimal();
       point = true;
-    } else if (ch == ',' && !point && at > 0 && IsDigit(text[at - 1])) {
-      lastComma = true;
+    } else if (ch == ',' && !point && run > 0 && (grouped ? run == 3 : run <= 3)) {
+      grouped = true;
+      run = 0;
     } else {
       return OFD_Decimal();
     }
   }
-  if (!sawDigit || lastComma || scale > kMostDigits) return OFD_Decimal();
+  if (!sawDigit || (grouped && !point && run != 3) || scale > kMostDigits) return OFD_Decimal();
   out.valid = true;
   out.units = negative ? -units : units;
   out.scale = scale;

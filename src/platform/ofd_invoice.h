@@ -29,7 +29,7 @@ struct OFD_Decimal {
 // "318.00"; "" when not valid.
 CA_EXPORT std::string OFD_DecimalText(const OFD_Decimal& value);
 // The decimal a text spells after the normalisation above ("¥1,234.50" and
-// "-0.5" included, thousands commas allowed); not valid for anything else or
+// "-0.5" included, commas between thousands allowed); not valid for anything else or
 // past 18 digits.
 CA_EXPORT OFD_Decimal OFD_ParseDecimal(const std::string& text);
 

@@ -37,6 +37,12 @@ TEST(InvoiceValues, DecimalsAreExact) {
       {"1.2.3", false, 0, 0, ""},
       {"1,", false, 0, 0, ""},
       {",1", false, 0, 0, ""},
+      {"1,234,567", true, 1234567, 0, "1234567"},
+      {"1,23", false, 0, 0, ""},       // not thousands: a decimal comma is not guessed at
+      {"1234,567", false, 0, 0, ""},
+      {"1,2345.0", false, 0, 0, ""},
+      {"1,234.", true, 1234, 0, "1234"},
+      {"12.", true, 12, 0, "12"},
       {"1.5e3", false, 0, 0, ""},
       {"6%", false, 0, 0, ""},
       {"NaN", false, 0, 0, ""},
