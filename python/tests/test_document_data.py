@@ -233,3 +233,29 @@ def test_the_same_as_the_cli(cli, documents):
             "attachments"]
         verify = json.loads(cli("verify", path, "--json", check=False).stdout)
         assert doc.uncovered_parts() == verify["uncovered"]
+
+
+def test_tagged_text_is_what_varnel_text_reads(cli, documents):
+    import json
+    for path in documents:
+        pages = json.loads(cli("text", path, "--json").stdout)["pages"]
+        drawn = {}
+        for page in pages:
+            for line in page["lines"]:
+                for word in line["words"]:
+                    for ch in word["chars"]:
+                        key = (page["page"], ch["object"])
+                        drawn[key] = drawn.get(key, "") + ch["text"]
+
+        def walk(node):
+            for ref in node["objects"]:
+                if ref["found"] and ref["text"].strip():
+                    # Spaces draw nothing and reading order is varnel text's.
+                    ours = "".join(ref["text"].split())
+                    assert drawn.get((ref["page"], ref["objectId"]), "") == ours, (path.name, ref)
+            for child in node["children"]:
+                walk(child)
+
+        for tag in json.loads(cli("tags", path, "--json").stdout)["tags"]:
+            if tag["root"]:
+                walk(tag["root"])
