@@ -6,7 +6,6 @@
 
 #include "cli_args.h"
 #include "file_io.h"
-#include "platform/ofd_attachments.h"
 #include "varnel/host.h"
 
 namespace cli {
@@ -36,19 +35,7 @@ using varnel::host::Value;
 
 void WriteJson(const std::string& path, const std::vector<OFD_Attachment>& attachments) {
   Value list = Value::Array();
-  for (const OFD_Attachment& a : attachments) {
-    list.Append(Value::Object()
-                    .Set("id", Value::Text(a.id))
-                    .Set("name", Value::Text(a.name))
-                    .Set("format", Value::Text(a.format))
-                    .Set("creationDate", Value::Text(a.creationDate))
-                    .Set("declaredSize", Value::Text(a.declaredSize))
-                    .Set("visible", Value::Bool(a.visible))
-                    .Set("usage", Value::Text(a.usage))
-                    .Set("part", Value::TextOrNull(a.part))
-                    .Set("size", a.size < 0 ? Value() : Value::Integer(a.size))
-                    .Set("problem", Value::TextOrNull(a.problem)));
-  }
+  for (const OFD_Attachment& a : attachments) list.Append(varnel::host::AttachmentValue(a));
   Value json = Value::Object().Set("file", Value::Text(path)).Set("attachments", std::move(list));
   std::printf("%s\n", json.ToJson().c_str());
 }
@@ -77,26 +64,21 @@ int RunAttachments(const std::vector<std::string>& words) {
   if (extract && args.Has("json")) return Fail(name, kExitUsage, "--json lists; --extract writes");
   const std::string path = args.Positionals()[0];
   std::shared_ptr<varnel::host::Document> document = OpenFirstDocument(path, error);
-  std::vector<OFD_Attachment> attachments;
-  if (!document || !OFD_GetAttachments(&document->platform(), attachments, error)) {
-    return Fail(name, kExitFailed, error);
-  }
+  if (!document) return Fail(name, kExitFailed, error);
+  varnel::host::Error failure;
   if (!extract) {
+    std::vector<OFD_Attachment> attachments;
+    if (!varnel::host::ReadAttachments(*document, attachments, failure)) {
+      return Fail(name, kExitFailed, failure.message);
+    }
     if (args.Has("json")) WriteJson(path, attachments); else PrintList(path, attachments);
     return kExitOk;
   }
-  const std::string wanted = args.Get("extract");
-  const OFD_Attachment* found = nullptr;
-  for (const OFD_Attachment& a : attachments) {
-    if (a.name != wanted) continue;
-    // Two of one name: which one was meant cannot be told.
-    if (found) return Fail(name, kExitFailed, "more than one attachment is named " + wanted);
-    found = &a;
-  }
-  if (!found) return Fail(name, kExitFailed, "no attachment is named " + wanted);
   std::vector<unsigned char> bytes;
-  if (!OFD_ReadAttachment(&document->platform(), *found, bytes, error) ||
-      !WriteOutput(args.Get("o"), bytes.data(), bytes.size(), error)) {
+  if (!varnel::host::ReadAttachmentNamed(*document, args.Get("extract"), bytes, failure)) {
+    return Fail(name, kExitFailed, failure.message);
+  }
+  if (!WriteOutput(args.Get("o"), bytes.data(), bytes.size(), error)) {
     return Fail(name, kExitFailed, error);
   }
   return kExitOk;

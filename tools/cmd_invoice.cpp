@@ -35,21 +35,8 @@ const CommandSpec& InvoiceCommand() {
 
 namespace {
 
-const char* KindName(OFD_FieldKind kind) {
-  switch (kind) {
-    case OFD_FieldKind::kDecimal: return "decimal";
-    case OFD_FieldKind::kDate: return "date";
-    case OFD_FieldKind::kText: break;
-  }
-  return "text";
-}
-
-// The typed value: the exact decimal, the ISO date, or the text.
-std::string TypedValue(const OFD_InvoiceField& f) {
-  if (f.kind == OFD_FieldKind::kDecimal && f.number.valid) return OFD_DecimalText(f.number);
-  if (f.kind == OFD_FieldKind::kDate && f.date.valid) return OFD_DateText(f.date);
-  return f.attachmentText;
-}
+using varnel::host::FieldKindName;
+using varnel::host::FieldValueText;
 
 std::string Joined(const std::vector<std::string>& items) {
   std::string out;
@@ -59,51 +46,12 @@ std::string Joined(const std::vector<std::string>& items) {
 
 using varnel::host::Value;
 
-Value FieldValue(const OFD_InvoiceField& f) {
-  Value value;
-  if (f.inAttachment && !(f.kind == OFD_FieldKind::kDecimal && !f.number.valid) &&
-      !(f.kind == OFD_FieldKind::kDate && !f.date.valid)) {
-    value = Value::Text(TypedValue(f));
-  }
-  Value missing = Value::Array();
-  for (const std::string& object : f.missingObjects) missing.Append(Value::Text(object));
-  return Value::Object()
-      .Set("name", Value::Text(f.name))
-      .Set("kind", Value::Text(KindName(f.kind)))
-      .Set("attachment", f.inAttachment ? Value::Text(f.attachmentText) : Value())
-      .Set("value", std::move(value))
-      .Set("page", f.tagged ? Value::Text(f.pageText) : Value())
-      .Set("agreement", Value::Text(OFD_AgreementName(f.agreement)))
-      .Set("pageSigned", Value::Text(OFD_CoverageName(f.page)))
-      .Set("missingObjects", std::move(missing));
-}
-
 void WriteJson(const std::string& path, const OFD_Invoice& invoice) {
-  Value entry;
-  if (invoice.present) {
-    Value fields = Value::Array();
-    for (const OFD_InvoiceField& f : invoice.fields) fields.Append(FieldValue(f));
-    Value lines = Value::Array();
-    for (const OFD_InvoiceLine& line : invoice.lines) {
-      Value row = Value::Array();
-      for (const OFD_InvoiceField& f : line.fields) row.Append(FieldValue(f));
-      lines.Append(std::move(row));
-    }
-    entry = Value::Object()
-                .Set("attachment", Value::Text(invoice.attachment))
-                .Set("attachmentPart", Value::Text(invoice.attachmentPart))
-                .Set("namespace", Value::Text(invoice.nameSpace))
-                .Set("tagPart", Value::TextOrNull(invoice.tagPart))
-                .Set("attachmentSigned", Value::Text(OFD_CoverageName(invoice.attachmentCoverage)))
-                .Set("tagsSigned", Value::Text(OFD_CoverageName(invoice.tagCoverage)))
-                .Set("fields", std::move(fields))
-                .Set("lines", std::move(lines));
-  }
   Value warnings = Value::Array();
   for (const std::string& warning : invoice.warnings) warnings.Append(Value::Text(warning));
   Value json = Value::Object()
                    .Set("file", Value::Text(path))
-                   .Set("invoice", std::move(entry))
+                   .Set("invoice", varnel::host::InvoiceValue(invoice))
                    .Set("warnings", std::move(warnings));
   std::printf("%s\n", json.ToJson().c_str());
 }
@@ -117,8 +65,8 @@ std::string CsvCell(const std::string& text) {
 
 void CsvRow(const OFD_Invoice& invoice, const std::string& line, const OFD_InvoiceField& f) {
   const std::vector<std::string> cells = {
-      line, f.name, KindName(f.kind), f.inAttachment ? f.attachmentText : "",
-      f.inAttachment ? TypedValue(f) : "", f.pageText, OFD_AgreementName(f.agreement),
+      line, f.name, FieldKindName(f.kind), f.inAttachment ? f.attachmentText : "",
+      f.inAttachment ? FieldValueText(f) : "", f.pageText, OFD_AgreementName(f.agreement),
       OFD_CoverageName(invoice.attachmentCoverage), OFD_CoverageName(invoice.tagCoverage),
       OFD_CoverageName(f.page), Joined(f.missingObjects)};
   std::string row;
@@ -140,7 +88,12 @@ void WriteCsv(const OFD_Invoice& invoice) {
 
 void PrintField(const OFD_InvoiceField& f, const char* indent) {
   std::printf("%s%s: ", indent, f.name.c_str());
-  if (f.inAttachment) std::printf("\"%s\"", TypedValue(f).c_str()); else std::printf("-");
+  if (f.inAttachment) {
+    const std::string value = FieldValueText(f);
+    std::printf("\"%s\"", (value.empty() ? f.attachmentText : value).c_str());
+  } else {
+    std::printf("-");
+  }
   std::printf(", page ");
   if (f.tagged) std::printf("\"%s\"", f.pageText.c_str()); else std::printf("-");
   std::printf(": %s", OFD_AgreementName(f.agreement));
@@ -172,14 +125,16 @@ int RunInvoice(const std::vector<std::string>& words) {
   std::string error;
   if (!args.Parse(words, InvoiceCommand(), error)) return Fail(name, kExitUsage, error);
   if (args.Positionals().size() != 1) return Fail(name, kExitUsage, "needs one DOC.ofd");
-  if (args.Has("json") && args.Has("csv")) return Fail(name, kExitUsage, "--json or --csv, not both");
+  if (args.Has("json") && args.Has("csv")) {
+    return Fail(name, kExitUsage, "--json or --csv, not both");
+  }
   const std::string path = args.Positionals()[0];
   std::shared_ptr<varnel::host::Document> document = OpenFirstDocument(path, error);
-  std::vector<OFD_SignatureReport> reports;
+  if (!document) return Fail(name, kExitFailed, error);
   OFD_Invoice invoice;
-  if (!document || !OFD_VerifySignatures(&document->platform(), reports) ||
-      !OFD_ReadInvoice(&document->platform(), reports, invoice, error)) {
-    return Fail(name, kExitFailed, error);
+  varnel::host::Error failure;
+  if (!varnel::host::ReadInvoice(*document, invoice, failure)) {
+    return Fail(name, kExitFailed, failure.message);
   }
   for (const std::string& warning : invoice.warnings) {
     std::fprintf(stderr, "varnel invoice: %s: %s\n", path.c_str(), warning.c_str());

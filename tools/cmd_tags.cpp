@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "cli_args.h"
-#include "platform/ofd_customtags.h"
 #include "varnel/host.h"
 
 namespace cli {
@@ -29,27 +28,6 @@ const CommandSpec& TagsCommand() {
 namespace {
 
 using varnel::host::Value;
-
-Value NodeValue(const OFD_TagNode& node) {
-  Value objects = Value::Array();
-  for (const OFD_TagObjectRef& ref : node.objects) {
-    objects.Append(Value::Object()
-                       .Set("pageId", Value::Integer(ref.pageId))
-                       .Set("objectId", Value::Integer(ref.objectId))
-                       .Set("page", ref.pageIndex < 0 ? Value() : Value::Integer(ref.pageIndex + 1))
-                       .Set("found", Value::Bool(ref.found))
-                       .Set("part", Value::TextOrNull(ref.part))
-                       .Set("text", Value::Text(ref.text)));
-  }
-  Value children = Value::Array();
-  for (const OFD_TagNode& child : node.children) children.Append(NodeValue(child));
-  return Value::Object()
-      .Set("name", Value::Text(node.name))
-      .Set("namespace", Value::Text(node.nameSpace))
-      .Set("data", Value::Text(node.data))
-      .Set("objects", std::move(objects))
-      .Set("children", std::move(children));
-}
 
 void PrintNode(const OFD_TagNode& node, int depth) {
   std::printf("%*s%s", 2 * depth, "", node.name.c_str());
@@ -76,20 +54,15 @@ int RunTags(const std::vector<std::string>& words) {
   if (args.Positionals().size() != 1) return Fail(name, kExitUsage, "needs one DOC.ofd");
   const std::string path = args.Positionals()[0];
   std::shared_ptr<varnel::host::Document> document = OpenFirstDocument(path, error);
+  if (!document) return Fail(name, kExitFailed, error);
   std::vector<OFD_CustomTag> tags;
-  if (!document || !OFD_GetCustomTags(&document->platform(), tags, error)) {
-    return Fail(name, kExitFailed, error);
+  varnel::host::Error failure;
+  if (!varnel::host::ReadTags(*document, tags, failure)) {
+    return Fail(name, kExitFailed, failure.message);
   }
   if (args.Has("json")) {
     Value list = Value::Array();
-    for (const OFD_CustomTag& tag : tags) {
-      list.Append(Value::Object()
-                      .Set("typeId", Value::Text(tag.typeId))
-                      .Set("namespace", Value::Text(tag.nameSpace))
-                      .Set("part", Value::TextOrNull(tag.part))
-                      .Set("problem", Value::TextOrNull(tag.problem))
-                      .Set("root", tag.problem.empty() ? NodeValue(tag.root) : Value()));
-    }
+    for (const OFD_CustomTag& tag : tags) list.Append(varnel::host::TagValue(tag));
     Value json = Value::Object().Set("file", Value::Text(path)).Set("tags", std::move(list));
     std::printf("%s\n", json.ToJson().c_str());
     return kExitOk;

@@ -4,6 +4,7 @@
 // The whole host layer (libvarnel_host): see host_document.h first.
 
 #include "host_document.h"
+#include "host_document_data.h"
 #include "host_draw.h"
 #include "host_facts.h"
 #include "host_seal.h"

@@ -6,8 +6,9 @@
 // between a file and a drawn page, written once. Open a package from a path
 // or bytes, take its documents and pages, draw a page with its seals
 // (host_draw.h), turn seal data into a finished picture (host_seal.h),
-// verify signatures (host_signatures.h) and tell what a file is
-// (host_facts.h). host.h includes them all.
+// verify signatures (host_signatures.h), tell what a file is
+// (host_facts.h) and read it as data: attachments, tags, an invoice
+// (host_document_data.h). host.h includes them all.
 //
 // Set-up first: one PlatformScope for the process, before any other call.
 //
