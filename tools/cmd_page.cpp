@@ -143,7 +143,8 @@ const CommandSpec& PageCommand() {
          {"page", "N", "page number, from 1 (default 1)"},
          {"pages", "LIST", "pages such as 1-3,7, or all"},
          {"jobs", "J", "pages drawn at once with --pages (default: the cores)"},
-         {"dpi", "D", "resolution, 1 to 2400 (default 96)"}}},
+         {"dpi", "D", "resolution, 1 to 2400 (default 96)"},
+         {"print", "", "as for printing: annotations and seals that print, not those for the screen"}}},
        {"Seals",
         {{"no-seals", "", "leave the seal annotations out"},
          {"cross-out", "", "cross the seals out"},
@@ -211,6 +212,7 @@ int RunPage(const std::vector<std::string>& words) {
   if (!RegisterTextFont(args, text, error)) return Fail(name, kExitFailed, error);
   varnel::host::DrawOptions& draw = options.draw;
   draw.seals = !args.Has("no-seals");
+  draw.print = args.Has("print");
   draw.crossOut = args.Has("cross-out");
   draw.crossOutNotValid = draw.seals && args.Has("verify");
   draw.colorMode = args.Has("gray") ? 1 : args.Has("black") ? 2 : 0;

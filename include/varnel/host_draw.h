@@ -37,6 +37,9 @@ struct DrawOptions {
   int colorMode = 0;             // seals: 0 own colours, 1 grey, 2 black
   // Stamp text over every seal; null for none. Borrowed for the call.
   const varnel::RenderSealParam::TextParam* text = nullptr;
+  // Drawn as for printing: the annotations and seals that print, not those
+  // for the screen, and seal pictures asked for in render mode 1 (print).
+  bool print = false;
   bool strict = false;         // the first thing left out fails the draw
   double timeoutSeconds = 0;   // > 0: the draw fails past this long
   // The seal plug-in and its datum; null: the reference plug-in.

@@ -23,7 +23,7 @@ std::string Seconds(double seconds) {
 bool DrawContents(DrawRun& run, Page& page, ICA_Device& device, const CCA_Matrix& matrix,
                   PageDrawing& drawing) {
   COFD_Page& parsed = page.platform();
-  COFD_RenderContext context(0);
+  COFD_RenderContext context(run.options().print ? 1 : 0);
   CCA_Matrix placed = matrix;
   context.AppendPage(&parsed, &placed, 1);
   OFD_ClipPageArea(&device, &parsed, &placed);

@@ -304,6 +304,31 @@ TEST_F(CliTest, PageDrawsItsSealsUnlessAskedNotTo) {
   EXPECT_EQ(PixelOf(out, 250, 300) & 0x00FFFFFF, 0xFFFFFFu);
 }
 
+TEST_F(CliTest, PagePrintDrawsWhatPrints) {
+  // stamp-print.ofd at 127 dpi (5 px/mm): the middles of its four 30 mm
+  // annotations. Stamp red: NoView; Stamp blue: Print="false"; Stamp green:
+  // both; Watermark blue: Print="false".
+  const struct {
+    int x, y;
+    uint32_t display, print;
+  } points[] = {{125, 125, 0xFFFFFF, 0xFF0000},
+                {375, 125, 0x0000FF, 0xFFFFFF},
+                {125, 375, 0x00A000, 0x00A000},
+                {375, 375, 0x0000FF, 0xFFFFFF}};
+  std::string screen = Path("screen.png");
+  std::string print = Path("print.png");
+  ASSERT_EQ(Run({"page", Fixture("ofd/stamp-print.ofd"), "--dpi", "127", "-o", screen}).code, 0);
+  ASSERT_EQ(
+      Run({"page", Fixture("ofd/stamp-print.ofd"), "--dpi", "127", "--print", "-o", print}).code,
+      0);
+  for (const auto& p : points) {
+    EXPECT_EQ(PixelOf(screen, p.x, p.y) & 0x00FFFFFF, p.display) << p.x << "," << p.y;
+    EXPECT_EQ(PixelOf(print, p.x, p.y) & 0x00FFFFFF, p.print) << p.x << "," << p.y;
+  }
+  unlink(screen.c_str());
+  unlink(print.c_str());
+}
+
 TEST_F(CliTest, PublishedDocumentsRenderWithTheirSeals) {
   if (testsupport::SamplesPath("").empty()) GTEST_SKIP() << "no public samples here";
   struct Case {
