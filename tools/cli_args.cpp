@@ -27,6 +27,11 @@ void AppendOption(std::string& text, const Option& option) {
     if (ch == '\n') text += std::string(kHelpColumn, ' ');
   }
   text += '\n';
+  if (option.choices.empty()) return;
+  // The completion script reads this line.
+  text += std::string(kHelpColumn, ' ') + "choices:";
+  for (const std::string& choice : option.choices) text += " " + choice;
+  text += '\n';
 }
 
 }  // namespace
@@ -52,6 +57,7 @@ std::string HelpText(const CommandSpec& spec) {
   text += "\nOther options:\n";
   AppendOption(text, {"help", "", "this help"});
   if (!spec.notes.empty()) text += "\n" + spec.notes;
+  if (!spec.examples.empty()) text += "\nExamples:\n" + spec.examples;
   return text;
 }
 
@@ -86,6 +92,10 @@ bool Args::Parse(const std::vector<std::string>& words, const CommandSpec& spec,
           return false;
         }
         value = words[++i];
+      }
+      if (!option->repeatable && values_.count(name)) {
+        error = "option " + Spelling(name) + " is given twice";
+        return false;
       }
       values_[name] = value;
       repeated_[name].push_back(value);

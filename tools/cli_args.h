@@ -15,6 +15,12 @@ struct Option {
   std::string name;   // without "--"; "o" is spelt "-o"
   std::string value;  // the value's placeholder ("N", "FILE"); empty for a flag
   std::string help;   // what it does; '\n' starts a continuation line
+  // May be given more than once (Args::GetAll); any other option with a
+  // value given twice is a usage error, not a silent choice of the last.
+  bool repeatable = false;
+  // The fixed values it takes, when it takes only those: listed in the help
+  // and offered by the shell completion.
+  std::vector<std::string> choices = {};
 };
 
 struct OptionGroup {
@@ -31,6 +37,7 @@ struct CommandSpec {
   std::string about;                // paragraphs after the usage line
   std::vector<OptionGroup> groups;  // every option, by group
   std::string notes;                // paragraphs after the options
+  std::string examples;             // command lines, one a line (the man page's EXAMPLES)
 
   const Option* Find(const std::string& option) const;
 };
@@ -42,8 +49,8 @@ std::string HelpText(const CommandSpec& spec);
 // ("--name VALUE" or "--name=VALUE") and flags ("--name").
 class Args {
  public:
-  // False with `error` set for an option the command does not declare or a
-  // missing value.
+  // False with `error` set for an option the command does not declare, a
+  // missing value, or a second value of an option that is not repeatable.
   bool Parse(const std::vector<std::string>& words, const CommandSpec& spec, std::string& error);
 
   const std::vector<std::string>& Positionals() const { return positionals_; }

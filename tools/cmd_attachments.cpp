@@ -25,7 +25,9 @@ const CommandSpec& AttachmentsCommand() {
          {"extract", "NAME", "write the attachment named NAME"},
          {"o", "OUT", "where --extract writes (- for standard output)"}}}},
       "Exit status: 0 done, 1 the document or attachment cannot be read, 2 usage\n"
-      "error.\n"};
+      "error.\n",
+      "  varnel attachments doc.ofd\n"
+      "  varnel attachments doc.ofd --extract invoice.xml -o invoice.xml\n"};
   return spec;
 }
 

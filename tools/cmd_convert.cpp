@@ -95,7 +95,10 @@ const CommandSpec& ConvertCommand() {
        LimitOptionGroup()},
       "PDF metadata (title, author, dates) comes from the document's own\n"
       "information. What cannot be read is left out with one line on standard\n"
-      "error, as with page; --strict fails instead and writes nothing.\n"};
+      "error, as with page; --strict fails instead and writes nothing.\n",
+      "  varnel convert doc.ofd -o doc.pdf\n"
+      "  varnel convert doc.ofd --pages 1 -o page1.svg\n"
+      "  varnel convert doc.ofd -o 'page-%d.svg'\n"};
   return spec;
 }
 

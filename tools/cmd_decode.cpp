@@ -30,7 +30,9 @@ const CommandSpec& DecodeCommand() {
         {{"o", "OUT.png", "the picture, as PNG (- for standard output)"},
          {"dpi", "N", "resolution of an OFD seal, 1 to 10000 (default 300)"},
          {"size", "WxH", "size of an OFD seal in pixels, each 1 to 65536"}}}},
-      ""};
+      "",
+      "  varnel decode seal-package.ofd -o seal.png --dpi 600\n"
+      "  varnel decode SignedValue.dat -o seal.png\n"};
   return spec;
 }
 

@@ -25,9 +25,12 @@ const CommandSpec& DigestCommand() {
       {{"Options",
         {{"method", "NAME|OID",
           "SM3 (1.2.156.10197.1.401), SHA-256 (2.16.840.1.101.3.4.2.1),\n"
-          "SHA-1 (1.3.14.3.2.26) or MD5 (1.2.840.113549.2.5); names in any case"},
+          "SHA-1 (1.3.14.3.2.26) or MD5 (1.2.840.113549.2.5); names in any case",
+          false, {"SM3", "SHA-256", "SHA-1", "MD5"}},
          {"base64", "", "print base64 instead of hexadecimal"}}}},
-      ""};
+      "",
+      "  varnel digest doc.ofd --method SM3\n"
+      "  varnel digest Document.xml --method 2.16.840.1.101.3.4.2.1 --base64\n"};
   return spec;
 }
 

@@ -112,7 +112,10 @@ const CommandSpec& InfoCommand() {
       "a seal file or signed value (either layout) with its seal's layout, version,\n"
       "esID, name, picture kind and size, maker and validity.\n",
       {{"Options", {{"json", "", "print JSON instead of text"}}}},
-      "JSON is UTF-8: bytes of names that are not UTF-8 come out as U+FFFD.\n"};
+      "JSON is UTF-8: bytes of names that are not UTF-8 come out as U+FFFD.\n",
+      "  varnel info doc.ofd\n"
+      "  varnel info Seal.esl --json\n"
+      "  varnel info - < SignedValue.dat\n"};
   return spec;
 }
 

@@ -29,7 +29,9 @@ const CommandSpec& InvoiceCommand() {
         {{"json", "", "print JSON instead of text"},
          {"csv", "", "print CSV: one row per field, line items numbered"}}}},
       "Exit status: 0 done (with or without an invoice), 1 the document cannot be\n"
-      "read, 2 usage error.\n"};
+      "read, 2 usage error.\n",
+      "  varnel invoice invoice.ofd\n"
+      "  varnel invoice invoice.ofd --csv > fields.csv\n"};
   return spec;
 }
 

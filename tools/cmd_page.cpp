@@ -160,9 +160,14 @@ const CommandSpec& PageCommand() {
       "files are missing) is left out with one line on standard error, as is the\n"
       "rest of a page past the drawing work limit; the page is still written.\n"
       "With --pages, OUT is a folder (made when missing) that gets page-N.png, or a\n"
-      "file name in which %d stands for the page number (pages-%d.png). A progress\n"
+      "file name in which %d stands for the page number (pages-%d.png; %03d pads it\n"
+      "to three digits). A progress\n"
       "line goes to standard error when it is a terminal. The exit status is 0 only\n"
-      "when every page was written.\n"};
+      "when every page was written.\n",
+      "  varnel page doc.ofd -o page1.png --dpi 150\n"
+      "  varnel page doc.ofd --page 2 --verify -o page2.png\n"
+      "  varnel page doc.ofd --pages all --jobs 4 -o out/\n"
+      "  varnel page doc.ofd --pages 1-10 -o 'scans/p-%03d.png'\n"};
   return spec;
 }
 

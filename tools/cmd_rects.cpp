@@ -54,7 +54,8 @@ const CommandSpec& RectsCommand() {
       "default 1) of the first document and prints the text objects as JSON, in\n"
       "page millimetres: one object for a straight line, one per unit for round text.\n",
       {{"Page", {{"page", "N", "page number, from 1 (default 1)"}}}, TextOptions()},
-      ""};
+      "",
+      "  varnel rects doc.ofd --text \"合同专用章\" --layout round\n"};
   return spec;
 }
 

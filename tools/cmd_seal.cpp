@@ -24,7 +24,10 @@ const CommandSpec& SealCommand() {
          {"black", "", "black colour mode (excludes --gray)"},
          {"blur", "R", "box blur of radius R pixels"}}},
        TextOptions()},
-      ""};
+      "",
+      "  varnel seal seal.png -o out.png --gray --cross-out\n"
+      "  varnel seal Seal.esl -o out.png --text \"合同专用章\" --layout round --font-size 20\n"
+      "  varnel seal - -o - --blur 2 < seal.png > blurred.png\n"};
   return spec;
 }
 

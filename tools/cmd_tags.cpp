@@ -21,7 +21,9 @@ const CommandSpec& TagsCommand() {
       "the page holds no such object.\n",
       {{"Options", {{"json", "", "print JSON instead of text"}}}},
       "Exit status: 0 done, 1 the document or its tag list cannot be read, 2 usage\n"
-      "error.\n"};
+      "error.\n",
+      "  varnel tags doc.ofd\n"
+      "  varnel tags doc.ofd --json\n"};
   return spec;
 }
 

@@ -46,7 +46,9 @@ const CommandSpec& TextCommand() {
          {"json", "", "lines, words and characters with their boxes, as JSON"}}},
        SealOptionGroup(),
        LimitOptionGroup()},
-      ""};
+      "",
+      "  varnel text doc.ofd\n"
+      "  varnel text doc.ofd --pages 2 --json\n"};
   return spec;
 }
 

@@ -71,7 +71,9 @@ const CommandSpec& VerifyCommand() {
       "trust anchor.\n",
       {{"Options", {{"json", "", "print JSON instead of text"}}}},
       "Exit status: 0 every signature valid, 3 any is not, 1 the document cannot be\n"
-      "read, 2 usage error.\n"};
+      "read, 2 usage error.\n",
+      "  varnel verify doc.ofd\n"
+      "  varnel verify doc.ofd --json > report.json\n"};
   return spec;
 }
 

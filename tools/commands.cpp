@@ -45,7 +45,12 @@ std::string MainHelp() {
       "'varnel COMMAND --help' tells more.\n"
       "\n"
       "Exit status: 0 done, 1 failed (one line on standard error), 2 usage error;\n"
-      "verify also 3 (a signature is not valid).\n";
+      "verify also 3 (a signature is not valid).\n"
+      "\n"
+      "Examples:\n"
+      "  varnel seal seal.png -o out.png --text \"合同专用章\" --layout round\n"
+      "  varnel page doc.ofd --verify -o page1.png\n"
+      "  varnel verify doc.ofd --json\n";
   return text;
 }
 

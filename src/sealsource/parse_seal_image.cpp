@@ -1,7 +1,5 @@
 #include "varnel/varnel.h"
 
-#include <cstdio>
-
 #include "varnel/owners.h"
 #include "platform/cofd_package.h"
 #include "sealsource/render_ofd_seal.h"
@@ -41,9 +39,9 @@ CCA_Dib* ParseSealImage(unsigned char* data, unsigned int length, int width, int
   SealKind kind = Classify(data, length, made);
   if (!made) return nullptr;
   if (kind == SealKind::kUnknown) {
+    // Told to the caller through the report, never printed: standard output
+    // may be where the caller's picture goes.
     said.status = SealImageStatus::kUnknownKind;
-    std::fputs("Found unknown seal image type\n", stdout);
-    std::fflush(stdout);
     return nullptr;
   }
   if (kind == SealKind::kOfd) {

@@ -206,7 +206,7 @@ TEST_F(RenderSealImageWithStampTest, UndecodableDataGivesNull) {
                            "ofd/malformed-content.ofd", "ofd/empty-document.ofd"}) {
     EXPECT_EQ(Run(file, &image, &text_), nullptr) << file;
   }
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Found unknown seal image type\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");  // the library prints nothing
   varnel::RenderSealParam param{&image, &text_};
   EXPECT_EQ(varnel::RenderSealImageWithStamp(nullptr, 0, param), nullptr);
 }

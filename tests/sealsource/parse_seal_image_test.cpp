@@ -37,14 +37,23 @@ TEST_F(ParseSealImageTest, EmptyDataGivesNullSilentlyAndLeavesIsOfd) {
   }
 }
 
-TEST_F(ParseSealImageTest, UnknownKindPrintsOnceAndLeavesIsOfd) {
+// The library prints nothing (standard output may be the caller's picture):
+// the unknown kind reaches the caller through the report.
+TEST_F(ParseSealImageTest, UnknownKindIsReportedNotPrintedAndLeavesIsOfd) {
   std::vector<unsigned char> data = Fixture("seal/unknown.bin");
   for (bool initial : {false, true}) {
     bool isOfd = initial;
     std::string printed;
     EXPECT_EQ(Decode(data, 100, 100, 300, isOfd, printed), nullptr);
-    EXPECT_EQ(printed, "Found unknown seal image type\n");
+    EXPECT_EQ(printed, "");
     EXPECT_EQ(isOfd, initial);
+    varnel::SealImageReport report;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(varnel::ParseSealImage(data.data(), static_cast<unsigned int>(data.size()), 100, 100,
+                                     300, isOfd, &report),
+              nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(report.status, varnel::SealImageStatus::kUnknownKind);
   }
 }
 

@@ -139,7 +139,8 @@ TEST_F(MediaSealImageTest, UndecodableReplyGivesNull) {
     std::string reply;
     const char* printed;
   };
-  const Case cases[] = {{"", ""}, {"plain words", "Found unknown seal image type\n"}};
+  // Nothing printed either way: the library writes nothing of its own.
+  const Case cases[] = {{"", ""}, {"plain words", ""}};
   for (const Case& c : cases) {
     plugin_.useReply = true;
     plugin_.reply = c.reply;

@@ -107,9 +107,32 @@ TEST_F(CliConventions, DashReadsStandardInputAndWritesStandardOutput) {
   EXPECT_EQ(page.code, 0) << page.err;
   EXPECT_EQ(page.out.substr(0, 4), "\x89PNG");
 
+  // A package read from standard input is read once, and is the same
+  // package as from its file.
+  const std::string signed2020 = Fixture("sign/signed-2020.ofd");
+  for (const char* command : {"info", "verify"}) {
+    SCOPED_TRACE(command);
+    Result fromFile = clitest::Run({command, signed2020, "--json"});
+    Result fromInput = clitest::Run({command, "-", "--json"}, signed2020);
+    EXPECT_EQ(fromInput.code, fromFile.code) << fromInput.err;
+    EXPECT_EQ(fromInput.err, "");
+    const std::string name = "\"file\":\"" + signed2020 + "\"";
+    std::string expected = fromFile.out;
+    expected.replace(expected.find(name), name.size(), "\"file\":\"-\"");
+    EXPECT_EQ(fromInput.out, expected);
+  }
+
   Result empty = clitest::Run({"seal", "-", "-o", "-"});
   EXPECT_EQ(empty.code, 1);
   EXPECT_EQ(empty.out, "");
+  // Seal data of no known kind: one line on standard error, nothing where
+  // the picture would have gone.
+  Result unknown = clitest::Run({"seal", "-", "-o", "-"}, Fixture("seal/unknown.bin"));
+  EXPECT_EQ(unknown.code, 1);
+  EXPECT_EQ(unknown.out, "");
+  EXPECT_NE(unknown.err.find("neither a raster picture nor an OFD seal package"),
+            std::string::npos)
+      << unknown.err;
 }
 
 TEST_F(CliConventions, OutputNamesThatAreNotPngAreUsageErrors) {

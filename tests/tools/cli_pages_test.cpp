@@ -99,6 +99,10 @@ TEST_F(PagesCommand, EveryPageOnManyThreadsIsTheSinglePageFile) {
   Result some =
       clitest::Run({"page", doc, "--pages", "5,2-3", "--dpi", "40", "-o", dir_ + "/p%d.png"});
   ASSERT_EQ(some.code, 0) << some.err;
+  Result padded =
+      clitest::Run({"page", doc, "--pages", "4", "--dpi", "40", "-o", dir_ + "/q%03d.png"});
+  ASSERT_EQ(padded.code, 0) << padded.err;
+  EXPECT_TRUE(Exists(dir_ + "/q004.png"));
   for (int page = 1; page <= 6; ++page) {
     SCOPED_TRACE(page);
     const std::string single = dir_ + "/single.png";
@@ -114,6 +118,9 @@ TEST_F(PagesCommand, EveryPageOnManyThreadsIsTheSinglePageFile) {
     EXPECT_EQ(Exists(named), listed);
     if (listed) {
       EXPECT_EQ(Slurp(named), expected);
+    }
+    if (page == 4) {
+      EXPECT_EQ(Slurp(dir_ + "/q004.png"), expected);
     }
   }
 }
@@ -145,6 +152,10 @@ TEST_F(PagesCommand, RefusesWhatCannotWorkBeforeWritingAnything) {
       {{"--pages", "all", "-o", "-"}, 2, "standard output"},
       {{"--pages", "all", "-o", dir_ + "/p%d-%d.png"}, 2, "one %d"},
       {{"--pages", "all", "-o", dir_ + "/p%s.png"}, 2, "one %d"},
+      {{"--pages", "all", "-o", dir_ + "/p%0d.png"}, 2, "one %d"},
+      {{"--pages", "all", "-o", dir_ + "/p%010d.png"}, 2, "one %d"},
+      {{"--pages", "all", "-o", dir_ + "/p%3d.png"}, 2, "one %d"},
+      {{"--pages", "all", "-o", dir_ + "/p%03d%d.png"}, 2, "one %d"},
       {{"--pages", "all", "-o", dir_ + "/p%d.jpg"}, 2, "PNG"},
       {{"--pages", "all", "-o", file}, 2, "no folder"},
       {{"--pages", "all", "-o", dir_ + "/new.png"}, 2, "needs %d"},
@@ -158,8 +169,13 @@ TEST_F(PagesCommand, RefusesWhatCannotWorkBeforeWritingAnything) {
     Result result = clitest::Run(args);
     EXPECT_EQ(result.code, c.code) << result.err;
     EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
-    EXPECT_FALSE(Exists(dir_ + "/a/page-1.png"));
+    // Refused runs leave no folder behind, not even an empty one.
+    EXPECT_FALSE(Exists(dir_ + "/a"));
   }
+  Result missing =
+      clitest::Run({"page", Fixture("missing.ofd"), "--pages", "all", "-o", dir_ + "/a/b"});
+  EXPECT_EQ(missing.code, 1) << missing.err;
+  EXPECT_FALSE(Exists(dir_ + "/a"));
 }
 
 // Standard error on a terminal: one progress line redrawn per page, ended

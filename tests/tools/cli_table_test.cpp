@@ -149,6 +149,9 @@ TEST(CliTable, EveryCommandHasItsManPage) {
     EXPECT_NE(man.find(spec.name), std::string::npos) << spec.name;
     std::string page = Slurp(std::string(VARNEL_MAN_DIR) + "/varnel-" + spec.name + ".1");
     ASSERT_FALSE(page.empty()) << "no man page for " << spec.name;
+    EXPECT_NE(page.find(".SH EXAMPLES"), std::string::npos) << spec.name;
+    EXPECT_NE(page.find(".SH \"SEE ALSO\"\n.BR varnel (1)"), std::string::npos) << spec.name;
+    EXPECT_FALSE(spec.examples.empty()) << spec.name;
     EXPECT_NE(page.find(spec.summary), std::string::npos) << spec.name;
     for (const std::string& name : Declared(spec)) {
       // help2man writes "--font-file" as \-\-font\-file.
@@ -186,6 +189,61 @@ TEST(CliTable, CompletionOffersTheCommandsAndEachCommandsOptions) {
   }
   std::set<std::string> fontOptions = {"--font", "--font-file", "--font-size"};
   EXPECT_EQ(Completions({"seal", "--fon"}), fontOptions);
+}
+
+// An option of fixed values is completed with them; one that takes a file,
+// or any other value, is left to the shell's file names.
+TEST(CliTable, CompletionOffersTheFixedChoicesOfAnOption) {
+  struct Case {
+    std::vector<std::string> typed;
+    std::set<std::string> offered;
+  };
+  const std::vector<Case> cases = {
+      {{"seal", "--layout", ""}, {"straight", "round"}},
+      {{"page", "--halign", ""}, {"left", "right", "center"}},
+      {{"seal", "--valign", "c"}, {"center"}},
+      {{"digest", "x", "--method", "SHA"}, {"SHA-256", "SHA-1"}},
+      {{"seal", "--font-file", ""}, {}},
+      {{"seal", "--text", ""}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed[c.typed.size() - 2]);
+    EXPECT_EQ(Completions(c.typed), c.offered);
+  }
+  // Every option with choices says them in its help.
+  for (const cli::Command& command : cli::Commands()) {
+    const std::string help = cli::HelpText(command.spec());
+    for (const cli::OptionGroup& group : command.spec().groups) {
+      for (const cli::Option& option : group.options) {
+        std::string line = "choices:";
+        for (const std::string& choice : option.choices) line += " " + choice;
+        if (!option.choices.empty()) {
+          EXPECT_NE(help.find(line), std::string::npos) << option.name;
+        }
+      }
+    }
+  }
+}
+
+TEST(CliTable, ASecondValueOfAnOptionIsAUsageError) {
+  for (const cli::Command& command : cli::Commands()) {
+    const cli::CommandSpec& spec = command.spec();
+    for (const cli::OptionGroup& group : spec.groups) {
+      for (const cli::Option& option : group.options) {
+        if (option.value.empty()) continue;
+        const std::string spelt = Spelt(option.name);
+        cli::Args args;
+        std::string error;
+        const bool parsed = args.Parse({spelt, "A", spelt, "B"}, spec, error);
+        EXPECT_EQ(parsed, option.repeatable) << spec.name << " " << spelt;
+        if (option.repeatable) {
+          EXPECT_EQ(args.GetAll(option.name), (std::vector<std::string>{"A", "B"}));
+        } else {
+          EXPECT_EQ(error, "option " + spelt + " is given twice");
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
