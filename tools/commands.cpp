@@ -48,9 +48,9 @@ std::string MainHelp() {
       "verify also 3 (a signature is not valid).\n"
       "\n"
       "Examples:\n"
-      "  varnel seal seal.png -o out.png --text \"合同专用章\" --layout round\n"
-      "  varnel page doc.ofd --verify -o page1.png\n"
-      "  varnel verify doc.ofd --json\n";
+      "    varnel seal seal.png -o out.png --text \"合同专用章\" --layout round\n"
+      "    varnel page doc.ofd --verify -o page1.png\n"
+      "    varnel verify doc.ofd --json\n";
   return text;
 }
 
