@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "varnel/host.h"
@@ -90,6 +91,47 @@ BENCHMARK(BM_SignedPagesOnThreads)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
+// A batch as `varnel page --pages` runs it: each page drawn, then written as
+// PNG on its own thread; arg 1 = 1 keeps each worker's page bitmap for its
+// next page (DrawOptions::buffers). Items per second are pages per second,
+// to be read against the control's speed-up at the same thread count.
+void BM_BatchPagesOnThreads(benchmark::State& state) {
+  varnel::host::PlatformScope platform;
+  varnel::host::Error error;
+  std::shared_ptr<varnel::host::Package> package =
+      varnel::host::Package::Open(SourcePath("tests/fixtures/ofd/sealed-pages.ofd"), error);
+  std::shared_ptr<varnel::host::Document> document =
+      package ? package->LoadDocument(0, error) : nullptr;
+  const int pages = document ? document->PageCount() : 0;
+  if (pages == 0) {
+    state.SkipWithError("the document did not load");
+    return;
+  }
+  const int threads = static_cast<int>(state.range(0));
+  const bool reuse = state.range(1) != 0;
+  const int jobs = pages * kRoundsPerIteration;
+  std::atomic<int> failures{0};
+  for (auto _ : state) {
+    varnel::host::PageBuffers buffers(threads);
+    varnel::host::DrawOptions options;
+    options.dpi = kDpi;
+    options.buffers = reuse ? &buffers : nullptr;
+    RunJobs(threads, jobs, [&](int job) {
+      varnel::host::PageDrawing drawing = varnel::host::DrawPageOf(*document, job % pages, options);
+      std::vector<unsigned char> png;
+      if (!drawing.ok() || !varnel::host::EncodePng(*drawing.picture, png)) ++failures;
+      buffers.GiveBack(std::move(drawing.picture));
+    });
+  }
+  if (failures) state.SkipWithError("a page did not render");
+  state.SetItemsProcessed(state.iterations() * jobs);
+}
+BENCHMARK(BM_BatchPagesOnThreads)
+    ->ArgNames({"threads", "reuse"})
+    ->ArgsProduct({{1, 2, 4, 8, 15}, {0, 1}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
 void BM_SealLayerOnThreads(benchmark::State& state) { RenderOnThreads(state, false); }
 BENCHMARK(BM_SealLayerOnThreads)
     ->Arg(1)->Arg(2)->Arg(4)->Arg(8)
@@ -113,7 +155,7 @@ void BM_PureComputeOnThreads(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * jobs);
 }
 BENCHMARK(BM_PureComputeOnThreads)
-    ->Arg(1)->Arg(2)->Arg(4)->Arg(8)
+    ->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(15)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

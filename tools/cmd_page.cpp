@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "cli_args.h"
 #include "document_run.h"
@@ -88,6 +89,10 @@ class PageReporter {
 bool RunPages(const char* name, const PageOptions& options, const varnel::host::Document& document,
               const std::vector<int>& numbers, int jobs, const PageOutput& out) {
   PageReporter reporter(name, numbers.size());
+  // Each worker draws its next page into the bitmap of its last.
+  varnel::host::PageBuffers buffers(jobs);
+  varnel::host::DrawOptions draw = options.draw;
+  draw.buffers = &buffers;
   std::atomic<std::size_t> next{0};
   std::atomic<bool> allWritten{true};
   auto work = [&]() {
@@ -97,10 +102,11 @@ bool RunPages(const char* name, const PageOptions& options, const varnel::host::
       bool written = false;
       try {
         varnel::host::PageDrawing drawn =
-            varnel::host::DrawPageOf(document, number - 1, options.draw);
+            varnel::host::DrawPageOf(document, number - 1, draw);
         for (const std::string& line : drawn.warnings) reporter.Line(line);
         if (drawn.ok()) {
           written = WritePng(drawn.picture.get(), out.PathOf(number), error);
+          buffers.GiveBack(std::move(drawn.picture));
         } else {
           error = DrawError(drawn, options.timeoutText);
         }
@@ -248,7 +254,11 @@ int RunPage(const std::vector<std::string>& words) {
     std::fprintf(stderr, "varnel %s: %s\n", name, line.c_str());
   }
   if (!drawn.ok()) return Fail(name, kExitFailed, DrawError(drawn, options.timeoutText));
-  if (!WritePng(drawn.picture.get(), args.Get("o"), error)) return Fail(name, kExitFailed, error);
+  // One page: its encoding has every core.
+  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  if (!WritePng(drawn.picture.get(), args.Get("o"), error, cores)) {
+    return Fail(name, kExitFailed, error);
+  }
   return kExitOk;
 }
 

@@ -187,9 +187,12 @@ bool WriteFileAtomically(const std::string& path, const unsigned char* data, std
   return false;
 }
 
-bool WritePng(const CCA_Dib* bitmap, const std::string& path, std::string& error) {
+bool WritePng(const CCA_Dib* bitmap, const std::string& path, std::string& error,
+              int threads) {
   CCA_BinaryBuf png;
-  if (!bitmap || !CA_EncodePng(bitmap, png)) {
+  CA_PngEncodeOptions options;
+  options.threads = threads;
+  if (!bitmap || !CA_EncodePngWith(bitmap, png, options)) {
     error = "cannot encode the picture as PNG";
     return false;
   }

@@ -28,8 +28,10 @@ bool WriteOutput(const std::string& path, const unsigned char* data, std::size_t
 // only picture format written. A usage error, checked before any work.
 bool CheckPngOutput(const std::string& path, std::string& error);
 
-// The bitmap as PNG, written as above, or to standard output for "-".
-bool WritePng(const CCA_Dib* bitmap, const std::string& path, std::string& error);
+// The bitmap as PNG, written as above, or to standard output for "-";
+// encoded on up to `threads` threads.
+bool WritePng(const CCA_Dib* bitmap, const std::string& path, std::string& error,
+              int threads = 1);
 
 }  // namespace cli
 

@@ -7,8 +7,10 @@
 // crossed out as asked. What is left out on the way becomes a warning, or,
 // under `strict`, the failure.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,30 @@ class ICA_Device;
 
 namespace varnel {
 namespace host {
+
+// The page bitmaps of one batch, kept from page to page: a page drawn with
+// DrawOptions::buffers set draws into a bitmap an earlier page of its size
+// gave back, instead of a fresh one the system must fault in again. Owned by
+// the batch; what it keeps is released when it goes. Safe on several threads
+// at once.
+class VARNEL_EXPORT PageBuffers {
+ public:
+  // Keeps at most `keep` bitmaps (one for each of the batch's workers).
+  explicit PageBuffers(int keep);
+  ~PageBuffers();
+  PageBuffers(const PageBuffers&) = delete;
+  PageBuffers& operator=(const PageBuffers&) = delete;
+
+  // A bitmap of this size given back earlier, or null; the caller's now.
+  varnel::DibPtr Take(int width, int height);
+  // Keeps a page's picture, once written, for a later page; null is fine.
+  void GiveBack(varnel::DibPtr bitmap);
+
+ private:
+  std::mutex mutex_;
+  std::vector<varnel::DibPtr> kept_;
+  std::size_t keep_;
+};
 
 struct DrawOptions {
   // The device's size: `width` x `height` pixels when both are set, else the
@@ -45,6 +71,9 @@ struct DrawOptions {
   // The seal plug-in and its datum; null: the reference plug-in.
   CRF_OESPlugin* plugin = nullptr;
   void* pluginData = nullptr;
+  // The batch's bitmaps DrawPage and DrawPageOf draw into when one of the
+  // size is there; null: a new bitmap every page. Borrowed for the call.
+  PageBuffers* buffers = nullptr;
 };
 
 enum class DrawFailure {

@@ -115,9 +115,19 @@ std::unique_ptr<CCA_RasterDevice> CCA_RasterDevice::CreateFilled(int width, int 
                                       ? CCA_Dib::CreateUninitialized(width, height, CA_DIB_ARGB32)
                                       : CCA_Dib::Create(width, height, CA_DIB_ARGB32));
   if (!bitmap) return nullptr;
-  if (color != 0) {
-    for (int y = 0; y < height; ++y) std::fill_n(Row(*bitmap, y), width, color);
-  }
+  return color != 0 ? CreateFilledOn(bitmap, color) : Filled(bitmap, color);
+}
+
+std::unique_ptr<CCA_RasterDevice> CCA_RasterDevice::CreateFilledOn(
+    std::unique_ptr<CCA_Dib>& bitmap, uint32_t color) {
+  if (!bitmap || bitmap->GetFormat() != CA_DIB_ARGB32) return nullptr;
+  const int width = bitmap->GetWidth();
+  for (int y = 0; y < bitmap->GetHeight(); ++y) std::fill_n(Row(*bitmap, y), width, color);
+  return Filled(bitmap, color);
+}
+
+std::unique_ptr<CCA_RasterDevice> CCA_RasterDevice::Filled(std::unique_ptr<CCA_Dib>& bitmap,
+                                                           uint32_t color) {
   std::unique_ptr<CCA_RasterDevice> device = Wrap(bitmap, color);
   if (device) {
     const uint32_t alpha = color >> 24;

@@ -39,6 +39,10 @@ class CCA_RasterDevice final : public ICA_Device, public CCA_Object {
   // A device over a new `width` x `height` bitmap filled with `color`
   // (0xAARRGGBB); null for a size cairo or the bitmap cannot take.
   static std::unique_ptr<CCA_RasterDevice> CreateFilled(int width, int height, uint32_t color);
+  // CreateFilled over `bitmap`'s memory (CA_DIB_ARGB32), taken over on
+  // success.
+  static std::unique_ptr<CCA_RasterDevice> CreateFilledOn(std::unique_ptr<CCA_Dib>& bitmap,
+                                                          uint32_t color);
   // A device drawing over `bitmap` (format 7, straight alpha), or null with
   // `bitmap` untouched and still the caller's; moved from on success.
   static std::unique_ptr<CCA_RasterDevice> CreateOn(std::unique_ptr<CCA_Dib>& bitmap);
@@ -83,6 +87,9 @@ class CCA_RasterDevice final : public ICA_Device, public CCA_Object {
 
   CCA_RasterDevice(std::unique_ptr<CCA_Dib> bitmap, CA_CairoSurfacePtr surface, CA_CairoPtr cr,
                    uint32_t clearRgb);
+  // Wrap of a bitmap whose every pixel is `color`.
+  static std::unique_ptr<CCA_RasterDevice> Filled(std::unique_ptr<CCA_Dib>& bitmap,
+                                                  uint32_t color);
   static std::unique_ptr<CCA_RasterDevice> Wrap(std::unique_ptr<CCA_Dib>& bitmap,
                                                 uint32_t clearRgb);
   // The context, or null once the bitmap is taken or cairo has failed.

@@ -129,8 +129,15 @@ void DrawRaster(DrawRun& run, Page& page, PageDrawing& drawing) {
     run.Fail(DrawFailure::kSize, error.message);
     return;
   }
-  varnel::DevicePtr device(
-      CA_CreateRasterDevice(width, height, CA_DIB_ARGB32, 0xFFFFFFFFu, nullptr));
+  varnel::DevicePtr device;
+  if (run.options().buffers) {
+    varnel::DibPtr kept = run.options().buffers->Take(width, height);
+    if (kept) device.reset(CA_CreateRasterDeviceFilledOn(kept.get(), 0xFFFFFFFFu));
+    if (device) kept.release();
+  }
+  if (!device) {
+    device.reset(CA_CreateRasterDevice(width, height, CA_DIB_ARGB32, 0xFFFFFFFFu, nullptr));
+  }
   if (!device) {
     run.Fail(DrawFailure::kFailed, "cannot create a device for the page");
     return;
@@ -143,6 +150,30 @@ void DrawRaster(DrawRun& run, Page& page, PageDrawing& drawing) {
 }
 
 }  // namespace
+
+PageBuffers::PageBuffers(int keep) : keep_(keep > 0 ? std::size_t(keep) : 0) {}
+
+PageBuffers::~PageBuffers() = default;
+
+varnel::DibPtr PageBuffers::Take(int width, int height) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (auto it = kept_.begin(); it != kept_.end(); ++it) {
+    if ((*it)->GetWidth() == width && (*it)->GetHeight() == height) {
+      varnel::DibPtr bitmap = std::move(*it);
+      kept_.erase(it);
+      return bitmap;
+    }
+  }
+  return nullptr;
+}
+
+void PageBuffers::GiveBack(varnel::DibPtr bitmap) {
+  if (!bitmap || bitmap->GetFormat() != CA_DIB_ARGB32) return;
+  std::lock_guard<std::mutex> lock(mutex_);
+  // Full: the oldest goes, as the newest is likeliest the size to come.
+  if (kept_.size() >= keep_ && !kept_.empty()) kept_.erase(kept_.begin());
+  if (keep_ > 0) kept_.push_back(std::move(bitmap));
+}
 
 PageDrawing DrawPageOn(Page& page, ICA_Device& device, const CCA_Matrix& matrix,
                        const DrawOptions& options) {

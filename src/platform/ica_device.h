@@ -124,4 +124,11 @@ CA_EXPORT ICA_Device* CA_CreateRasterDevice(int width, int height, CA_DibFormat 
 // pixels; the bitmap then stays the caller's, unchanged.
 CA_EXPORT ICA_Device* CA_CreateRasterDeviceOn(CCA_Dib* bitmap);
 
+// CA_CreateRasterDevice drawing into the memory of an existing CA_DIB_ARGB32
+// bitmap, filled with `color` first: for a caller drawing page after page of
+// one size, who keeps the last page's bitmap instead of a fresh one. Takes
+// the bitmap over on success; null as CA_CreateRasterDeviceOn, the bitmap
+// then the caller's, its pixels unspecified.
+CA_EXPORT ICA_Device* CA_CreateRasterDeviceFilledOn(CCA_Dib* bitmap, unsigned int color);
+
 #endif  // VARNEL_PLATFORM_ICA_DEVICE_H_

@@ -167,3 +167,46 @@ TEST(RasterDeviceCreator, OutOfMemoryFailsCleanly) {
 }
 
 }  // namespace
+
+namespace {
+
+// A used bitmap filled again draws exactly as a fresh device of that colour,
+// straight through cairo or not, translucent fill or opaque.
+TEST(RasterDeviceFilledOn, DrawsAsAFreshDeviceOverAUsedBitmap) {
+  for (uint32_t color : {0xFFFFFFFFu, 0x00FFFFFFu, 0x80FF8040u}) {
+    for (bool draw : {false, true}) {
+      SCOPED_TRACE(testing::Message() << std::hex << color << (draw ? " drawn" : ""));
+      DibPtr used(CCA_Dib::Create(9, 6, CA_DIB_ARGB32));
+      ASSERT_TRUE(used);
+      for (int y = 0; y < 6; ++y) {
+        for (int x = 0; x < 9; ++x) used->SetPixel(CCA_Point(x, y), 0x12345678u * (x + 7 * y));
+      }
+      auto paint = [&](ICA_Device& device) {
+        if (!draw) return;
+        CCA_Path square;
+        square.AppendRect(1.5f, 1, 4, 3);
+        EXPECT_TRUE(device.FillPath(square, CCA_Matrix(), 0xC0204080u, CA_FILL_NONZERO));
+      };
+      DevicePtr fresh = devicetest::NewDevice(9, 6, color);
+      ASSERT_TRUE(fresh);
+      paint(*fresh);
+      DibPtr expected = devicetest::Take(*fresh);
+      CCA_Dib* memory = used.get();
+      DevicePtr again(CA_CreateRasterDeviceFilledOn(used.get(), color));
+      ASSERT_TRUE(again);
+      used.release();
+      paint(*again);
+      DibPtr got = devicetest::Take(*again);
+      ASSERT_TRUE(got && expected);
+      EXPECT_EQ(got.get(), memory);
+      for (int y = 0; y < 6; ++y) {
+        for (int x = 0; x < 9; ++x) ASSERT_EQ(At(*got, x, y), At(*expected, x, y)) << x << "," << y;
+      }
+    }
+  }
+  DibPtr indexed(CCA_Dib::Create(4, 4, CA_DIB_INDEXED8));
+  EXPECT_EQ(CA_CreateRasterDeviceFilledOn(indexed.get(), 0xFFFFFFFFu), nullptr);
+  EXPECT_EQ(CA_CreateRasterDeviceFilledOn(nullptr, 0xFFFFFFFFu), nullptr);
+}
+
+}  // namespace

@@ -8,7 +8,9 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
+#include "platform/ca_object.h"
 #include "platform/cofd_page.h"
 #include "platform/ica_device.h"
 #include "support/fixtures.h"
@@ -181,6 +183,54 @@ TEST_F(HostDrawTest, OpeningFailuresAreUnreadableInput) {
   ASSERT_NE(package, nullptr);
   EXPECT_EQ(package->LoadDocument(package->DocumentCount(), error), nullptr);
   EXPECT_EQ(error.message, "the package has no document 2");
+}
+
+}  // namespace
+
+namespace {
+
+// Pages drawn into a batch's kept bitmaps are the pages drawn afresh, the
+// memory is the last page's when the size is the same, a page of another
+// size gets its own, and everything kept goes with the batch.
+TEST_F(HostDrawTest, BatchBuffersDrawEveryPageAsAFreshBitmap) {
+  std::shared_ptr<varnel::host::Document> document = Open("ofd/sealed-pages.ofd");
+  ASSERT_NE(document, nullptr);
+  // The document's caches fill on the first drawing of each page.
+  for (int dpi : {72, 96}) {
+    DrawOptions warm;
+    warm.dpi = dpi;
+    for (int index = 0; index < document->PageCount(); ++index) {
+      ASSERT_TRUE(varnel::host::DrawPageOf(*document, index, warm).ok());
+    }
+  }
+  const long before = CA_GetLiveAllocationCount();
+  {
+    varnel::host::PageBuffers buffers(1);
+    DrawOptions fresh;
+    DrawOptions batch;
+    batch.buffers = &buffers;
+    const CCA_Dib* last = nullptr;
+    int lastWidth = 0;
+    int lastHeight = 0;
+    for (int dpi : {72, 72, 96, 72}) {
+      fresh.dpi = batch.dpi = dpi;
+      for (int index = 0; index < document->PageCount(); ++index) {
+        SCOPED_TRACE(testing::Message() << "page " << index + 1 << " at " << dpi << " dpi");
+        PageDrawing expected = varnel::host::DrawPageOf(*document, index, fresh);
+        PageDrawing drawn = varnel::host::DrawPageOf(*document, index, batch);
+        ASSERT_TRUE(expected.ok() && drawn.ok()) << drawn.error.message;
+        EXPECT_TRUE(SamePixels(*drawn.picture, *expected.picture));
+        if (drawn.picture->GetWidth() == lastWidth && drawn.picture->GetHeight() == lastHeight) {
+          EXPECT_EQ(drawn.picture.get(), last);
+        }
+        last = drawn.picture.get();
+        lastWidth = drawn.picture->GetWidth();
+        lastHeight = drawn.picture->GetHeight();
+        buffers.GiveBack(std::move(drawn.picture));
+      }
+    }
+  }
+  EXPECT_EQ(CA_GetLiveAllocationCount(), before);
 }
 
 }  // namespace
