@@ -37,7 +37,9 @@ void PrintNode(const OFD_TagNode& node, int depth) {
   std::printf("\n");
   for (const OFD_TagObjectRef& ref : node.objects) {
     std::printf("%*s-> page %u object %u: ", 2 * depth + 2, "", ref.pageId, ref.objectId);
-    if (ref.found) {
+    if (ref.textLeftOut) {
+      std::printf("(text left out: the tags' texts pass their limit)\n");
+    } else if (ref.found) {
       std::printf("\"%s\"\n", ref.text.c_str());
     } else {
       std::printf("%s\n", ref.pageIndex < 0 ? "no such page" : "no such object on the page");

@@ -38,7 +38,8 @@ VARNEL_EXPORT bool ReadInvoice(const Document& document, OFD_Invoice& invoice, E
 // usage, part, size, problem.
 VARNEL_EXPORT Value AttachmentValue(const OFD_Attachment& attachment);
 // One tag file: typeId, namespace, part, problem, root (name, namespace,
-// data, objects (pageId, objectId, page, found, part, text), children).
+// data, objects (pageId, objectId, page, found, part, text, textLeftOut),
+// children).
 VARNEL_EXPORT Value TagValue(const OFD_CustomTag& tag);
 // The invoice, null when there is none: attachment, attachmentPart,
 // namespace, tagPart, attachmentSigned, tagsSigned, fields, lines (arrays

@@ -23,7 +23,8 @@ Value TagNodeValue(const OFD_TagNode& node) {
                        .Set("page", ref.pageIndex < 0 ? Value() : Value::Integer(ref.pageIndex + 1))
                        .Set("found", Value::Bool(ref.found))
                        .Set("part", Value::TextOrNull(ref.part))
-                       .Set("text", Value::Text(ref.text)));
+                       .Set("text", Value::Text(ref.text))
+                       .Set("textLeftOut", Value::Bool(ref.textLeftOut)));
   }
   Value children = Value::Array();
   for (const OFD_TagNode& child : node.children) children.Append(TagNodeValue(child));

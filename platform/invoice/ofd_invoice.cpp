@@ -196,7 +196,10 @@ bool OFD_ReadInvoice(const COFD_Document* document, const std::vector<OFD_Signat
   const std::set<std::string> uncovered(uncoveredParts.begin(), uncoveredParts.end());
   OFD_Invoice out;
   OFD_TagNode xml;
+  std::set<std::string> tried;
   for (const OFD_Attachment& attachment : attachments) {
+    // A part listed again holds the same bytes: read once.
+    if (!attachment.part.empty() && !tried.insert(attachment.part).second) continue;
     std::vector<unsigned char> bytes;
     std::string why;
     OFD_TagNode root;

@@ -35,6 +35,13 @@ long COFD_Package::Impl::Find(const std::string& part) const {
   return -1;
 }
 
+std::string COFD_Package::Impl::StoredName(const std::string& part) const {
+  const long index = Find(part);
+  std::string stored = part;
+  if (index >= 0) OFD_ResolveLocation("", zip.names()[static_cast<std::size_t>(index)], stored);
+  return stored;
+}
+
 void COFD_Package::Impl::NoteError(const std::string& error) const {
   std::lock_guard<std::mutex> lock(errorMutex);
   lastError = error;

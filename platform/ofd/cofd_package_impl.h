@@ -38,6 +38,9 @@ struct COFD_Package::Impl : public CCA_Object {
   // without regard to ASCII case. -1 when none or ambiguous.
   long Find(const std::string& part) const;
   bool Exists(const std::string& part) const { return Find(part) >= 0; }
+  // The part's name as its entry spells it (a part found case-blind differs
+  // from the name asked for); `part` itself when there is no such entry.
+  std::string StoredName(const std::string& part) const;
   // False when the part is missing or cannot be inflated; `error`, when
   // given, tells why in one line (as does GetLastError).
   bool ReadPart(const std::string& part, std::vector<unsigned char>& out,

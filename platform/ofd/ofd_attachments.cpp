@@ -37,6 +37,7 @@ bool OFD_GetAttachments(const COFD_Document* document, std::vector<OFD_Attachmen
     const std::string location = OFD_Text(OFD_Child(node, "FileLoc"));
     std::string part;
     if (doc.pkg->ResolveExisting(folders, location, part)) {
+      part = doc.pkg->StoredName(part);
       a.part = COFD_Document::Impl::AbsoluteLocation(part);
       // Listing inflates nothing: the size is the one the package declares,
       // which a read of the bytes holds it to.

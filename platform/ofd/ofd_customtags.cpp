@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <map>
+#include <set>
 #include <unordered_map>
 
 #include "base/ca_implaccess.h"
@@ -51,6 +52,8 @@ void CollectObjects(const pugi::xml_node& node, const std::string& part, PageObj
   }
 }
 
+constexpr std::size_t kMostTagTextBytes = OFD_MAX_TAG_TEXT_BYTES;
+
 class ObjectFinder {
  public:
   explicit ObjectFinder(const COFD_Document::Impl* doc) : doc_(doc) {
@@ -77,6 +80,13 @@ class ObjectFinder {
       AppendText(hit->second, drawn);
       text = objects.texts.emplace(ref.objectId, std::move(drawn)).first;
     }
+    // Every reference holds its own copy: millions of references to one
+    // long text must not multiply it without end.
+    if (text->second.size() > kMostTagTextBytes - textBytes_) {
+      ref.textLeftOut = true;
+      return;
+    }
+    textBytes_ += text->second.size();
     ref.text = text->second;
   }
 
@@ -85,7 +95,7 @@ class ObjectFinder {
     auto cached = pages_.find(index);
     if (cached != pages_.end()) return cached->second;
     PageObjects& objects = pages_[index];
-    const std::string& part = doc_->pages[index].part;
+    const std::string part = doc_->pkg->StoredName(doc_->pages[index].part);
     std::unique_ptr<OFD_XmlPart> xml = part.empty() ? nullptr : doc_->pkg->LoadXml(part);
     if (!xml) return objects;
     CollectObjects(xml->Root(), part, objects);
@@ -99,7 +109,7 @@ class ObjectFinder {
     for (const std::string& templatePart : templates) {
       std::unique_ptr<OFD_XmlPart> tpl = doc_->pkg->LoadXml(templatePart);
       if (!tpl) continue;
-      CollectObjects(tpl->Root(), templatePart, objects);
+      CollectObjects(tpl->Root(), doc_->pkg->StoredName(templatePart), objects);
       objects.parts.push_back(std::move(tpl));
     }
     return objects;
@@ -108,6 +118,7 @@ class ObjectFinder {
   const COFD_Document::Impl* doc_;  // null: references are not looked up
   std::unordered_map<unsigned, int> pageIndex_;  // the first page of each ID
   std::map<std::size_t, PageObjects> pages_;
+  std::size_t textBytes_ = 0;
 };
 
 // The namespace URI that `node`'s prefix is bound to, from the nearest
@@ -165,6 +176,7 @@ bool OFD_GetCustomTags(const COFD_Document* document, std::vector<OFD_CustomTag>
     const COFD_Document::Impl& doc = *CA_ImplAccess::Of(document);
     const std::vector<std::string> folders{OFD_FolderOf(listPart), doc.folder, ""};
     ObjectFinder finder(&doc);
+    std::set<std::string> read;
     for (pugi::xml_node node = list->Root().first_child(); node; node = node.next_sibling()) {
       if (!OFD_IsTag(node, "CustomTag")) continue;
       OFD_CustomTag tag;
@@ -175,7 +187,14 @@ bool OFD_GetCustomTags(const COFD_Document* document, std::vector<OFD_CustomTag>
       if (!doc.pkg->ResolveExisting(folders, location, part)) {
         tag.problem = OFD_MissingPart(folders[0], location);
       } else {
+        part = doc.pkg->StoredName(part);
         tag.part = COFD_Document::Impl::AbsoluteLocation(part);
+        // Listed again, a file would be read again for nothing but its cost.
+        if (!read.insert(part).second) {
+          tag.problem = "lists " + tag.part + " again";
+          found.push_back(std::move(tag));
+          continue;
+        }
         std::unique_ptr<OFD_XmlPart> file = doc.pkg->LoadXml(part, &tag.problem);
         if (file) tag.root = ReadNode(file->Root(), finder);
       }

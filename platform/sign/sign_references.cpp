@@ -77,8 +77,5 @@ void SIGN_CheckReferences(const COFD_Package::Impl& package, const pugi::xml_nod
 }
 
 std::string SIGN_StoredPart(const COFD_Package::Impl& package, const std::string& part) {
-  const long index = package.Find(part);
-  std::string stored = part;
-  if (index >= 0) OFD_ResolveLocation("", package.zip.names()[static_cast<std::size_t>(index)], stored);
-  return "/" + stored;
+  return "/" + package.StoredName(part);
 }

@@ -5,6 +5,7 @@
 // named fields, nested as the producer wrote them, each pointing at the
 // page objects that show it.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,13 @@ struct OFD_TagObjectRef {
   // The Unicode text the object draws, in drawing order; "" for an object
   // that draws none or is not found.
   std::string text;
+  // The text is left out: the references' texts passed
+  // OFD_MAX_TAG_TEXT_BYTES in all.
+  bool textLeftOut = false;
 };
+
+// What the texts of all references of one document's tags may hold.
+constexpr std::size_t OFD_MAX_TAG_TEXT_BYTES = 64u << 20;
 
 struct OFD_TagNode {
   std::string name;       // local name ("InvoiceNo")
@@ -43,7 +50,9 @@ struct OFD_CustomTag {
   // The tag file from the package root; "" when FileLoc names none.
   std::string part;
   OFD_TagNode root;       // the tag file's root element
-  std::string problem;    // why the tag file cannot be read; "" when it can
+  // Why the tag file cannot be read ("lists X again" for a file listed
+  // before, which is read once); "" when it can.
+  std::string problem;
 };
 
 // Every tag file the document's CustomTags.xml lists, in order, with the

@@ -100,7 +100,7 @@ TEST(CliTags, ShowsEachReferenceWithItsText) {
   EXPECT_NE(json.out.find("{\"name\":\"InvoiceNo\",\"namespace\":\"http://www.edrm.org.cn/schema/"
                           "e-invoice/2019\",\"data\":\"\",\"objects\":[{\"pageId\":1,\"objectId\":22,"
                           "\"page\":1,\"found\":true,\"part\":\"/Doc_0/Pages/Page_0/Content.xml\","
-                          "\"text\":\"12345678\"}],\"children\":[]}"),
+                          "\"text\":\"12345678\",\"textLeftOut\":false}],\"children\":[]}"),
             std::string::npos)
       << json.out;
   Result none = clitest::Run({"tags", testsupport::SourcePath("tests/fixtures/sign/signed-2020.ofd")});

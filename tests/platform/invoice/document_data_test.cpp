@@ -184,8 +184,8 @@ TEST(CustomTags, ObjectsInBlocksAndTemplatesAreFoundWithAllTheirText) {
                      "</ofd:DocRoot></ofd:DocBody></ofd:OFD>");
   zip.Add("Doc_0/Document.xml",
           "<ofd:Document " + ns + "><ofd:CommonData><ofd:TemplatePage ID=\"9\" "
-          "BaseLoc=\"Tpl.xml\"/></ofd:CommonData><ofd:Pages><ofd:Page ID=\"3\" "
-          "BaseLoc=\"Page.xml\"/></ofd:Pages><ofd:CustomTags>Tags.xml</ofd:CustomTags>"
+          "BaseLoc=\"TPL.xml\"/></ofd:CommonData><ofd:Pages><ofd:Page ID=\"3\" "
+          "BaseLoc=\"page.XML\"/></ofd:Pages><ofd:CustomTags>Tags.xml</ofd:CustomTags>"
           "</ofd:Document>");
   zip.Add("Doc_0/Page.xml",
           "<ofd:Page " + ns + "><ofd:Template TemplateID=\"9\"/><ofd:Content><ofd:Layer ID=\"1\">"
@@ -227,7 +227,7 @@ TEST(CustomTags, ObjectsInBlocksAndTemplatesAreFoundWithAllTheirText) {
   EXPECT_TRUE(refs[2].found);      // a path draws no text
   EXPECT_EQ(refs[2].text, "");
   EXPECT_EQ(refs[3].text, "C");    // the page's own object before the template's
-  EXPECT_EQ(refs[3].part, "/Doc_0/Page.xml");
+  EXPECT_EQ(refs[3].part, "/Doc_0/Page.xml");  // spelt as stored, not as named
   EXPECT_EQ(refs[4].text, "t");
   EXPECT_EQ(refs[4].part, "/Doc_0/Tpl.xml");
   EXPECT_EQ(refs[5].objectId, 0u);
@@ -250,6 +250,55 @@ TEST(CustomTags, FieldTreesOfLooseXml) {
   EXPECT_FALSE(OFD_ReadFieldTree(std::vector<unsigned char>(bad.begin(), bad.end()), untouched, error));
   EXPECT_EQ(untouched.name, "kept");
   EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A tag file of many references to one long text, listed twice: each
+// reference holds its own copy, so the copies stop at a bound, and the
+// second listing is not read again.
+TEST(CustomTags, ReferencesToLongTextsStopAtTheirBound) {
+  const std::string ns = "xmlns:ofd=\"http://www.ofdspec.org/2016\"";
+  const std::size_t textBytes = 1 << 20;
+  const std::size_t refs = OFD_MAX_TAG_TEXT_BYTES / textBytes + 8;
+  std::string tagFile = "<t " + ns + "><F>";
+  for (std::size_t i = 0; i < refs; ++i) tagFile += "<ofd:ObjectRef PageRef=\"1\">2</ofd:ObjectRef>";
+  tagFile += "</F></t>";
+  testsupport::ZipWriter zip;
+  zip.Add("OFD.xml", "<ofd:OFD " + ns + "><ofd:DocBody><ofd:DocRoot>Doc_0/Document.xml"
+                     "</ofd:DocRoot></ofd:DocBody></ofd:OFD>");
+  zip.Add("Doc_0/Document.xml",
+          "<ofd:Document " + ns + "><ofd:CommonData/><ofd:Pages><ofd:Page ID=\"1\" "
+          "BaseLoc=\"Page.xml\"/></ofd:Pages><ofd:CustomTags>Tags.xml</ofd:CustomTags>"
+          "</ofd:Document>");
+  zip.Add("Doc_0/Page.xml", "<ofd:Page " + ns + "><ofd:Content><ofd:Layer ID=\"1\">"
+                            "<ofd:TextObject ID=\"2\" Boundary=\"0 0 9 9\"><ofd:TextCode X=\"0\" "
+                            "Y=\"1\">" + std::string(textBytes, 'x') +
+                            "</ofd:TextCode></ofd:TextObject></ofd:Layer></ofd:Content></ofd:Page>");
+  zip.Add("Doc_0/Tags.xml", "<ofd:CustomTags " + ns + "><ofd:CustomTag><ofd:FileLoc>T.xml"
+                            "</ofd:FileLoc></ofd:CustomTag><ofd:CustomTag><ofd:FileLoc>t.xml"
+                            "</ofd:FileLoc></ofd:CustomTag></ofd:CustomTags>");
+  zip.Add("Doc_0/T.xml", tagFile);
+  LoadedDocument doc(zip.Finish());
+  ASSERT_NE(doc.document(), nullptr);
+  std::vector<OFD_CustomTag> tags;
+  std::string error;
+  ASSERT_TRUE(OFD_GetCustomTags(doc.document(), tags, error)) << error;
+  ASSERT_EQ(tags.size(), 2u);
+  // The second names the same part, case aside.
+  EXPECT_EQ(tags[1].problem, "lists /Doc_0/T.xml again");
+  const std::vector<OFD_TagObjectRef>& found = tags[0].root.children[0].objects;
+  ASSERT_EQ(found.size(), refs);
+  std::size_t withText = 0;
+  for (const OFD_TagObjectRef& ref : found) {
+    EXPECT_TRUE(ref.found);
+    EXPECT_NE(ref.textLeftOut, ref.text.size() == textBytes);
+    withText += ref.textLeftOut ? 0 : 1;
+  }
+  EXPECT_EQ(withText, OFD_MAX_TAG_TEXT_BYTES / textBytes);
+  EXPECT_TRUE(found.back().textLeftOut);
 }
 
 }  // namespace
