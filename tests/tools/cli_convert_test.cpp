@@ -176,7 +176,9 @@ std::vector<std::string> Documents() {
   std::vector<std::string> documents;
   for (const char* name : {"sealed-pages.ofd", "features.ofd", "a4-page.ofd", "glyph-indices.ofd",
                            "riding-seal.ofd", "page-annotations.ofd", "synthetic-styles.ofd",
-                           "two-fonts-blocks.ofd", "stamp-annotation.ofd", "nested-blocks.ofd"}) {
+                           "two-fonts-blocks.ofd", "stamp-annotation.ofd", "nested-blocks.ofd",
+                           "unit-boxes.ofd", "amounts.ofd", "background-clip.ofd",
+                           "unfilled-mark.ofd", "picture-alpha.ofd", "stamp-print.ofd"}) {
     documents.push_back(testsupport::SourcePath(std::string("tests/fixtures/ofd/") + name));
   }
   const std::string samples = testsupport::SamplesPath("documents");

@@ -1,6 +1,7 @@
 // What a page must look like, feature by feature: each row is one small
 // page (40 x 40 mm, drawn at 10 px/mm on white) and the colours its XML
-// gives at a few points. The expected colours are worked out by hand from
+// gives at a few points, on the raster device and, drawn back by poppler,
+// in a PDF from the vector device. The expected colours are worked out by hand from
 // the rule in the row's comment, never read back from our output; where the
 // rule leaves room, `reading` says which reading the row takes and why.
 //
@@ -9,7 +10,10 @@
 // origin (y down), "i" inks a stem 0.075..0.175 em wide, 0.75 em tall.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
@@ -21,7 +25,9 @@
 #include "platform/cofd_annotationseal.h"
 #include "platform/cofd_page.h"
 #include "platform/cofd_render.h"
+#include "platform/ca_vectordevice.h"
 #include "platform/ica_device.h"
+#include "platform/ica_streamreader.h"
 #include "render_support.h"
 #include "support/fixtures.h"
 
@@ -108,11 +114,12 @@ struct Row {
   std::string annotations;  // the page's PageAnnot body
 };
 
+// 16 pixels square, so that any smoothing of the drawn picture leaves the
+// middle of each half pure.
 std::string Png(uint32_t top, uint32_t bottom) {
-  std::unique_ptr<CCA_Dib> dib(CCA_Dib::Create(2, 2, CA_DIB_ARGB32));
-  for (int x = 0; x < 2; ++x) {
-    dib->SetPixel(CCA_Point(x, 0), top);
-    dib->SetPixel(CCA_Point(x, 1), bottom);
+  std::unique_ptr<CCA_Dib> dib(CCA_Dib::Create(16, 16, CA_DIB_ARGB32));
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) dib->SetPixel(CCA_Point(x, y), y < 8 ? top : bottom);
   }
   CCA_BinaryBuf png;
   if (!CA_EncodePng(dib.get(), png)) return std::string();
@@ -148,13 +155,9 @@ ofdtest::Entries Package(const Row& row) {
 }
 
 // The page, then its seal annotations' appearances over it as a host draws
-// them (each placed at its boundary), on one white device.
-std::unique_ptr<CCA_Dib> Draw(COFD_Page* page) {
-  const float scale = 10;
-  std::unique_ptr<ICA_Device> device(
-      CA_CreateRasterDevice(400, 400, CA_DIB_ARGB32, kWhite, nullptr));
-  if (!device) return nullptr;
-  CCA_Matrix matrix(scale, 0, 0, scale, 0, 0);
+// them (each placed at its boundary), on `device` at 10 px/mm.
+bool Draw(COFD_Page* page, ICA_Device* device) {
+  CCA_Matrix matrix(10, 0, 0, 10, 0, 0);
   COFD_RenderContext context(0);
   context.AppendPage(page, &matrix, 1);
   for (int i = 0; i < page->GetSealAnnotationCount(); ++i) {
@@ -163,10 +166,10 @@ std::unique_ptr<CCA_Dib> Draw(COFD_Page* page) {
     context.AppendPageBlock(seal->GetAppearance(), &matrix, &area);
   }
   COFD_ProgressiveRender render(page, CA_CreateRasterDevice, nullptr, 0, 0, 0);
-  if (!render.StartRender(&context, device.get())) return nullptr;
+  if (!render.StartRender(&context, device)) return false;
   while (render.Continue()) {
   }
-  return std::unique_ptr<CCA_Dib>(device->TakeBitmap());
+  return true;
 }
 
 std::string Hex(uint32_t argb) {
@@ -175,20 +178,92 @@ std::string Hex(uint32_t argb) {
   return text;
 }
 
-void Check(const Row& row) {
-  SCOPED_TRACE(std::string(row.feature) + (*row.reading ? std::string(" (") + row.reading + ")" : ""));
-  ofdtest::Loaded loaded(Package(row));
-  COFD_Page* page = loaded.Page(0);
-  ASSERT_NE(page, nullptr);
-  std::unique_ptr<CCA_Dib> dib = Draw(page);
-  ASSERT_NE(dib, nullptr);
+std::string Trace(const Row& row) {
+  return std::string(row.feature) + (*row.reading ? std::string(" (") + row.reading + ")" : "");
+}
+
+void ExpectProbes(const Row& row, const CCA_Dib& dib) {
   for (const Probe& probe : row.probes) {
-    const uint32_t got = dib->GetPixel(
-        CCA_Point(static_cast<int>(probe.x * 10), static_cast<int>(probe.y * 10)));
+    const uint32_t got =
+        dib.GetPixel(CCA_Point(static_cast<int>(probe.x * 10), static_cast<int>(probe.y * 10)));
     EXPECT_TRUE(rendertest::Near(got, probe.argb, row.tolerance))
         << "at " << probe.x << ", " << probe.y << " mm: " << Hex(got) << ", not "
         << Hex(probe.argb);
   }
+}
+
+void CheckOnRaster(const Row& row) {
+  SCOPED_TRACE("raster: " + Trace(row));
+  ofdtest::Loaded loaded(Package(row));
+  COFD_Page* page = loaded.Page(0);
+  ASSERT_NE(page, nullptr);
+  std::unique_ptr<ICA_Device> device(
+      CA_CreateRasterDevice(400, 400, CA_DIB_ARGB32, kWhite, nullptr));
+  ASSERT_NE(device, nullptr);
+  ASSERT_TRUE(Draw(page, device.get()));
+  std::unique_ptr<CCA_Dib> dib(device->TakeBitmap());
+  ASSERT_NE(dib, nullptr);
+  ExpectProbes(row, *dib);
+}
+
+bool HavePdftoppm() { return std::system("command -v pdftoppm > /dev/null 2>&1") == 0; }
+
+std::unique_ptr<CCA_Dib> LoadPng(const std::string& path) {
+  std::vector<unsigned char> bytes = testsupport::ReadFile(path);
+  if (bytes.empty()) return nullptr;
+  ICA_StreamReader* reader = ICA_StreamReader::CreateMemoryStreamReader(bytes.data(), bytes.size(), 0);
+  std::unique_ptr<CCA_Dib> dib(CA_LoadBitmapFromStream(reader, 0, nullptr, nullptr, nullptr));
+  reader->Release();
+  return dib;
+}
+
+// The rows as pages of one PDF from the vector device, drawn back by poppler
+// at 10 px/mm onto white.
+template <std::size_t N>
+void CheckOnPdf(const Row (&rows)[N]) {
+  if (!HavePdftoppm()) return;  // the raster rows still ran
+  std::unique_ptr<CCA_VectorDocument> pdf(CCA_VectorDocument::Create(CA_VectorFormat::kPdf, 254));
+  ASSERT_NE(pdf, nullptr);
+  for (const Row& row : rows) {
+    SCOPED_TRACE("PDF: " + Trace(row));
+    ofdtest::Loaded loaded(Package(row));
+    COFD_Page* page = loaded.Page(0);
+    ASSERT_NE(page, nullptr);
+    ICA_Device* device = pdf->BeginPage(40, 40);
+    ASSERT_NE(device, nullptr);
+    ASSERT_TRUE(Draw(page, device));
+    ASSERT_TRUE(pdf->EndPage());
+  }
+  std::vector<unsigned char> bytes;
+  ASSERT_TRUE(pdf->Finish(bytes));
+  char folder[] = "/tmp/varnel-conformance-XXXXXX";
+  ASSERT_NE(::mkdtemp(folder), nullptr);
+  const std::string base = folder;
+  {
+    std::FILE* file = std::fopen((base + "/rows.pdf").c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+  }
+  ASSERT_EQ(std::system(("pdftoppm -scale-to-x 400 -scale-to-y 400 -png '" + base + "/rows.pdf' '" + base + "/row'").c_str()),
+            0);
+  for (std::size_t i = 0; i < N; ++i) {
+    SCOPED_TRACE("PDF: " + Trace(rows[i]));
+    // pdftoppm numbers pages with as many digits as the last one has.
+    std::string number = std::to_string(i + 1);
+    number.insert(0, std::to_string(N).size() - number.size(), '0');
+    std::unique_ptr<CCA_Dib> dib = LoadPng(base + "/row-" + number + ".png");
+    ASSERT_NE(dib, nullptr);
+    ASSERT_EQ(dib->GetWidth(), 400);
+    ExpectProbes(rows[i], *dib);
+  }
+  std::system(("rm -rf '" + base + "'").c_str());
+}
+
+template <std::size_t N>
+void CheckRows(const Row (&rows)[N]) {
+  for (const Row& row : rows) CheckOnRaster(row);
+  CheckOnPdf(rows);
 }
 
 class PageConformance : public testing::Test {
@@ -244,7 +319,7 @@ TEST_F(PageConformance, BoundarySigns) {
        {{15, 15, kWhite}, {35, 35, kWhite}},
        "the crop is the area the Boundary spans, whichever way it is written"},
   };
-  for (const Row& row : rows) Check(row);
+  CheckRows(rows);
 }
 
 TEST_F(PageConformance, Ctms) {
@@ -277,7 +352,7 @@ TEST_F(PageConformance, Ctms) {
        // Size 10 from the baseline origin 10, 28: ink 11..19 x 20..29.
        {{15, 25, kBlack}, {10.5f, 25, kWhite}, {15, 19, kWhite}}},
   };
-  for (const Row& row : rows) Check(row);
+  CheckRows(rows);
 }
 
 TEST_F(PageConformance, Clips) {
@@ -325,7 +400,7 @@ TEST_F(PageConformance, Clips) {
                   Fill("255 0 0") + ClipOf("M -5 0 L 0 0 L 0 20 L -5 20 C"))),
        {{27, 20, kRed}, {20, 20, kWhite}}},
   };
-  for (const Row& row : rows) Check(row);
+  CheckRows(rows);
 }
 
 TEST_F(PageConformance, DrawParamInheritance) {
@@ -358,7 +433,7 @@ TEST_F(PageConformance, DrawParamInheritance) {
        Layer(Path(std::string(kBox) + " DrawParam=\"23\" LineWidth=\"0.5\"", square)),
        {{10, 20, kBlue}, {10.6f, 20, kWhite}}},
   };
-  for (const Row& row : rows) Check(row);
+  CheckRows(rows);
 }
 
 TEST_F(PageConformance, DefaultColours) {
@@ -390,7 +465,7 @@ TEST_F(PageConformance, DefaultColours) {
        Layer(Text("Boundary=\"0 0 40 40\" Size=\"10\"", glyph), " DrawParam=\"20\""),
        {{15, 25, kRed}}},
   };
-  for (const Row& row : rows) Check(row);
+  CheckRows(rows);
 }
 
 TEST_F(PageConformance, Alpha) {
@@ -424,7 +499,7 @@ TEST_F(PageConformance, Alpha) {
              "ResourceID=\"40\" Alpha=\"128\"/>"),
        {{15, 15, halfBlue}}, "", 1},
   };
-  for (const Row& row : rows) Check(row);
+  CheckRows(rows);
 }
 
 TEST_F(PageConformance, SealBlend) {
@@ -438,16 +513,17 @@ TEST_F(PageConformance, SealBlend) {
            "\"><ofd:Appearance Boundary=\"0 10 20 20\">" + picture +
            "</ofd:Appearance></ofd:Annot>";
   };
-  Row stamp{"a seal's picture multiplies: red ink over blue is black", content,
-            {{5, 20, kRed}, {15, 20, kBlack}, {25, 20, kBlue}},
-            "seals are ink on paper: their pictures are drawn multiplied, as a stamp darkens "
-            "what lies under it"};
-  stamp.annotations = annot("Stamp");
-  Check(stamp);
-  Row watermark{"other annotations' pictures cover what lies under them", content,
-                {{5, 20, kRed}, {15, 20, kRed}, {25, 20, kBlue}}};
-  watermark.annotations = annot("Watermark");
-  Check(watermark);
+  Row rows[] = {
+      {"a seal's picture multiplies: red ink over blue is black", content,
+       {{5, 20, kRed}, {15, 20, kBlack}, {25, 20, kBlue}},
+       "seals are ink on paper: their pictures are drawn multiplied, as a stamp darkens "
+       "what lies under it"},
+      {"other annotations' pictures cover what lies under them", content,
+       {{5, 20, kRed}, {15, 20, kRed}, {25, 20, kBlue}}},
+  };
+  rows[0].annotations = annot("Stamp");
+  rows[1].annotations = annot("Watermark");
+  CheckRows(rows);
 }
 
 TEST_F(PageConformance, GlyphPositions) {
@@ -478,7 +554,7 @@ TEST_F(PageConformance, GlyphPositions) {
                   Code("X=\"5\" Y=\"10\" DeltaX=\"10\" DeltaY=\"10\"", "中中"))),
        {{17.5f, 18, kBlack}, {7.5f, 18, kWhite}, {17.5f, 8, kWhite}}},
   };
-  for (const Row& row : rows) Check(row);
+  CheckRows(rows);
 }
 
 TEST_F(PageConformance, Directions) {
@@ -512,7 +588,7 @@ TEST_F(PageConformance, Directions) {
        // Its top points left: ink 12..21 x 11..19.
        {{16, 15, kBlack}, {25, 25, kWhite}, {16, 25, kWhite}}},
   };
-  for (const Row& row : rows) Check(row);
+  CheckRows(rows);
 }
 
 TEST_F(PageConformance, WeightAndItalic) {
@@ -532,7 +608,7 @@ TEST_F(PageConformance, WeightAndItalic) {
        {{12.5f, 29.5f, kBlack}, {15.5f, 17, kBlack}, {12, 17, kWhite}},
        "a face that is not italic is slanted 12 degrees, as viewers do"},
   };
-  for (const Row& row : rows) Check(row);
+  CheckRows(rows);
 }
 
 }  // namespace
