@@ -27,7 +27,7 @@ const CommandSpec& AttachmentsCommand() {
       "Exit status: 0 done, 1 the document or attachment cannot be read, 2 usage\n"
       "error.\n",
       "  varnel attachments doc.ofd\n"
-      "  varnel attachments doc.ofd --extract invoice.xml -o invoice.xml\n"};
+      "  varnel attachments doc.ofd --extract original_invoice -o invoice.xml\n"};
   return spec;
 }
 
