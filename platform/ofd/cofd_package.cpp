@@ -64,8 +64,10 @@ bool COFD_Package::Impl::ReadPart(const std::string& part, std::vector<unsigned 
 }
 
 std::unique_ptr<OFD_XmlPart> COFD_Package::Impl::LoadXml(const std::string& part,
-                                                         std::string* error) const {
-  const OFD_XmlLimits limits{OFD_MAX_XML_DEPTH, OFD_MAX_XML_ELEMENTS, &xmlBudget};
+                                                         std::string* error,
+                                                         OFD_XmlBudget* budget) const {
+  const OFD_XmlLimits limits{OFD_MAX_XML_DEPTH, OFD_MAX_XML_ELEMENTS,
+                             budget ? budget : &xmlBudget};
   std::string why;
   std::unique_ptr<OFD_XmlPart> xml;
   long index = Find(part);

@@ -46,9 +46,9 @@ struct COFD_Package::Impl : public CCA_Object {
   bool ReadPart(const std::string& part, std::vector<unsigned char>& out,
                 std::string* error = nullptr) const;
   // Null when the part is missing or not well-formed XML within the limits
-  // and the document's XML budget; `error` as above.
-  std::unique_ptr<OFD_XmlPart> LoadXml(const std::string& part,
-                                       std::string* error = nullptr) const;
+  // and the XML budget: `budget`, else the package's; `error` as above.
+  std::unique_ptr<OFD_XmlPart> LoadXml(const std::string& part, std::string* error = nullptr,
+                                       OFD_XmlBudget* budget = nullptr) const;
   void NoteError(const std::string& error) const;
   // The first candidate location that resolves (against its folder) to a
   // part of the package; false when none does.

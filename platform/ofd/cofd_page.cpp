@@ -51,7 +51,7 @@ void COFD_Page::Impl::ReadHeader() {
     lastError = "the page's content part is missing";
     return;
   }
-  xml = doc->pkg->LoadXml(part, &lastError);
+  xml = doc->pkg->LoadXml(part, &lastError, &xmlBudget);
   if (xml && !OFD_IsTag(xml->Root(), "Page")) {
     lastError = part + " is no Page part";
     xml.reset();
@@ -75,7 +75,7 @@ void COFD_Page::Impl::LoadPageRes(const pugi::xml_node& root, const std::string&
     std::string error;
     if (!doc->pkg->ResolveExisting(folders, OFD_Text(res), resPart)) {
       OFD_WarnOnce(warnings, "page resources " + OFD_Text(res) + " left out: they are missing");
-    } else if (!resources->Load(*doc->pkg, resPart, doc->folder, &error)) {
+    } else if (!resources->Load(*doc->pkg, resPart, doc->folder, &error, &xmlBudget)) {
       OFD_WarnOnce(warnings, "page resources left out: " + error);
     }
   }
@@ -101,7 +101,7 @@ void COFD_Page::Impl::LoadSeals() {
   if (parts == doc->annotationParts.end()) return;
   for (const std::string& annotPart : parts->second) {
     std::string error;
-    std::unique_ptr<OFD_XmlPart> annotXml = doc->pkg->LoadXml(annotPart, &error);
+    std::unique_ptr<OFD_XmlPart> annotXml = doc->pkg->LoadXml(annotPart, &error, &xmlBudget);
     if (!annotXml) {
       OFD_WarnOnce(warnings, "annotations left out: " + error);
       continue;
@@ -146,7 +146,7 @@ void COFD_Page::Impl::LoadAnnotations(const OFD_ParseContext& context) {
   auto parts = doc->annotationParts.find(id);
   if (parts == doc->annotationParts.end()) return;
   for (const std::string& annotPart : parts->second) {
-    std::unique_ptr<OFD_XmlPart> annotXml = doc->pkg->LoadXml(annotPart);
+    std::unique_ptr<OFD_XmlPart> annotXml = doc->pkg->LoadXml(annotPart, nullptr, &xmlBudget);
     if (annotXml) OFD_ReadPageAnnotations(context, annotXml->Root(), annotations);
   }
 }
@@ -177,7 +177,8 @@ bool COFD_Page::Impl::Parse() {
       continue;
     }
     std::string error;
-    std::unique_ptr<OFD_XmlPart> tplXml = doc->pkg->LoadXml(entry->second.part, &error);
+    std::unique_ptr<OFD_XmlPart> tplXml =
+        doc->pkg->LoadXml(entry->second.part, &error, &xmlBudget);
     if (!tplXml) {
       OFD_WarnOnce(warnings, "template left out: " + error);
       continue;

@@ -24,6 +24,10 @@ struct COFD_Page::Impl : public CCA_Object {
   unsigned id = 0;
   std::string part;  // Content.xml; "" when missing
   CCA_GRect area{0, 0, 210, 297};
+  // What this page's own parts may hold of parsed XML at once: a page that
+  // loads alone loads beside any number of others; the package's budget is
+  // for what the document keeps.
+  mutable OFD_XmlBudget xmlBudget{OFD_XML_BUDGET_BYTES, "page"};
   std::unique_ptr<OFD_XmlPart> xml;  // Content.xml until it is parsed
   std::unique_ptr<OFD_ResourceSet> resources;  // PageRes over the document's
   OFD_ImageCache images;                       // what the units' pictures point into

@@ -26,8 +26,9 @@ OFD_ColorSpace ReadColorSpace(const pugi::xml_node& node) {
 }  // namespace
 
 bool OFD_ResourceSet::Load(const COFD_Package::Impl& package, const std::string& part,
-                           const std::string& docFolder, std::string* error) {
-  std::unique_ptr<OFD_XmlPart> xml = package.LoadXml(part, error);
+                           const std::string& docFolder, std::string* error,
+                           OFD_XmlBudget* budget) {
+  std::unique_ptr<OFD_XmlPart> xml = package.LoadXml(part, error, budget);
   if (!xml) return false;
   pugi::xml_node res = xml->Root();
   std::string partFolder = OFD_FolderOf(part);

@@ -58,8 +58,10 @@ class CA_EXPORT OFD_ResourceSet : public CCA_Object {
   // Reads one resource part; `docFolder` is tried for media that do not
   // resolve against the part's BaseLoc. False when the part is missing or
   // unreadable (the set is unchanged then; `error`, when given, says why).
+  // `budget` is the XML budget the part is parsed under (null: the package's).
   bool Load(const COFD_Package::Impl& package, const std::string& part,
-            const std::string& docFolder, std::string* error = nullptr);
+            const std::string& docFolder, std::string* error = nullptr,
+            OFD_XmlBudget* budget = nullptr);
 
   const OFD_ColorSpace* FindColorSpace(unsigned id) const;
   pugi::xml_node FindDrawParam(unsigned id) const;

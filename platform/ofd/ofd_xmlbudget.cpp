@@ -83,7 +83,7 @@ bool OFD_XmlScanFits(const OFD_XmlScan& scan, const OFD_XmlLimits& limits, std::
   if (limits.budget && scan.EstimatedBytes() > limits.budget->limit() - limits.budget->used()) {
     error = "needs more than " + OFD_FormatBytes(scan.EstimatedBytes()) +
             " for its XML, past the " + OFD_FormatBytes(limits.budget->limit()) +
-            " budget of a document (" + OFD_FormatBytes(limits.budget->used()) +
+            " budget of a " + limits.budget->holder() + " (" + OFD_FormatBytes(limits.budget->used()) +
             " already in use)";
     return false;
   }

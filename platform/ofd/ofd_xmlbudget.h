@@ -12,11 +12,14 @@
 // it back when it goes. Safe to share between threads.
 class CA_EXPORT OFD_XmlBudget {
  public:
-  explicit OFD_XmlBudget(long long limit) : limit_(limit) {}
+  // `holder` names what the budget is for in messages ("document", "page").
+  explicit OFD_XmlBudget(long long limit, const char* holder = "document")
+      : limit_(limit), holder_(holder) {}
   OFD_XmlBudget(const OFD_XmlBudget&) = delete;
   OFD_XmlBudget& operator=(const OFD_XmlBudget&) = delete;
 
   long long limit() const { return limit_; }
+  const char* holder() const { return holder_; }
   long long used() const { return used_.load(); }
   // False, charging nothing, when `bytes` do not fit beside what is in use.
   bool Charge(long long bytes);
@@ -24,6 +27,7 @@ class CA_EXPORT OFD_XmlBudget {
 
  private:
   const long long limit_;
+  const char* const holder_;
   std::atomic<long long> used_{0};
 };
 

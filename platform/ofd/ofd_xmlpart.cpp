@@ -149,7 +149,7 @@ std::unique_ptr<OFD_XmlPart> OFD_XmlPart::Parse(std::vector<unsigned char> bytes
   }
   if (limits.budget && !limits.budget->Charge(charge)) {
     error = "needs more than " + OFD_FormatBytes(charge) + " for its XML, past the " +
-            OFD_FormatBytes(limits.budget->limit()) + " budget of a document (" +
+            OFD_FormatBytes(limits.budget->limit()) + " budget of a " + limits.budget->holder() + " (" +
             OFD_FormatBytes(limits.budget->used()) + " already in use)";
     return nullptr;
   }

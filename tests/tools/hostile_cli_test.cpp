@@ -231,8 +231,8 @@ TEST_F(HostileCli, BigPackagesAreRefusedWithTheLimit) {
        "varnel page: page 1: Doc_0/Pages/Page_0/Content.xml has more than 2000000 XML "
        "elements, the limit of a part\n",
        1},
-      {folder + "/paths-page-sized.ofd", 1, "past the 256 MiB budget of a document", 1},
-      {folder + "/paths-tiny.ofd", 1, "past the 256 MiB budget of a document", 1},
+      {folder + "/paths-page-sized.ofd", 1, "past the 256 MiB budget of a page", 1},
+      {folder + "/paths-tiny.ofd", 1, "past the 256 MiB budget of a page", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

@@ -116,9 +116,9 @@ TEST(HostilePackage, PageErrorsNameTheLimit) {
   EXPECT_NE(page->ParseContents(), 0) << page->GetLastError().c_str();
 }
 
-// The budget holds for every part of the document at once: a second page
-// as big as the first does not fit beside it, and fits once it is gone.
-TEST(HostilePackage, XmlBudgetCoversThePartsHeldTogether) {
+// Each page has a budget of its own: two pages that each take most of it
+// load and parse side by side, as any number would on threads.
+TEST(HostilePackage, XmlBudgetBoundsEachPageByItself) {
   const long long elements = OFD_MAX_XML_ELEMENTS * 9 / 10;
   std::string big = FlatPage(elements);
   auto seal = OfdFile::Fixture("seal-40mm.ofd");
@@ -141,13 +141,9 @@ TEST(HostilePackage, XmlBudgetCoversThePartsHeldTogether) {
   std::unique_ptr<COFD_Page> second = file.Page(1);
   ASSERT_NE(first, nullptr);
   ASSERT_NE(second, nullptr);
-  std::string error = second->GetLastError().c_str();
-  EXPECT_NE(error.find("past the 256 MiB budget of a document"), std::string::npos) << error;
-  EXPECT_EQ(second->ParseContents(), 0);
-  first.reset();
-  second = file.Page(1);
-  ASSERT_NE(second, nullptr);
-  EXPECT_NE(second->ParseContents(), 0) << second->GetLastError().c_str();
+  for (COFD_Page* page : {first.get(), second.get()}) {
+    EXPECT_NE(page->ParseContents(), 0) << page->GetLastError().c_str();
+  }
 }
 
 class HostileWarnings : public testing::Test {
