@@ -166,6 +166,10 @@ int COFD_Package::LoadFromStream(ICA_StreamReader* reader, int takeOver) {
     return 1;
   }
 
+  if (OFD_ZipArchive::NameHoldsNul(content, reader->GetSize())) {
+    impl_->NoteError("an entry name holds a NUL byte");
+    return 1;
+  }
   const std::vector<std::string>& names = impl_->zip.names();
   for (std::size_t i = 0; i < names.size(); ++i) {
     // Some writers store "Doc_0\Document.xml" or "/OFD.xml": the entry is

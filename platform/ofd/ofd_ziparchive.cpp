@@ -24,11 +24,12 @@ std::uint32_t Le16(const unsigned char* at) { return std::uint32_t(at[0]) | (std
 std::uint32_t Le32(const unsigned char* at) { return Le16(at) | (Le16(at + 2) << 16); }
 std::uint64_t Le64(const unsigned char* at) { return Le32(at) | (std::uint64_t(Le32(at + 4)) << 32); }
 
-// Whether a name of the central directory holds a NUL byte. libzip hands
-// names out as C strings, so such a name would pass for its prefix. The
-// directory is found as libzip found it; where it cannot be, libzip has
-// refused the archive already, and nothing is said.
-bool DirectoryNameHoldsNul(const unsigned char* data, std::size_t size) {
+}  // namespace
+
+// libzip hands names out as C strings, so such a name would pass for its
+// prefix. The directory is found as libzip finds it; where it cannot be,
+// libzip refuses the archive anyway, and nothing is said.
+bool OFD_ZipArchive::NameHoldsNul(const unsigned char* data, std::size_t size) {
   const std::size_t kEnd = 22;
   if (size < kEnd) return false;
   std::size_t end = size - kEnd;
@@ -57,6 +58,8 @@ bool DirectoryNameHoldsNul(const unsigned char* data, std::size_t size) {
   }
   return false;
 }
+
+namespace {
 
 std::string EntryReadError(const std::string& name, int zipError) {
   switch (zipError) {
@@ -174,10 +177,6 @@ bool OFD_ZipArchive::Open(const unsigned char* data, std::size_t size, const Lim
   zip_int64_t count = zip_get_num_entries(zip.get(), 0);
   if (count < 0) {
     error = "a damaged ZIP archive";
-    return false;
-  }
-  if (DirectoryNameHoldsNul(data, size)) {
-    error = "an entry name holds a NUL byte";
     return false;
   }
   if (count > limits.maxEntries) {

@@ -40,6 +40,8 @@ class OFD_ZipArchive {
   bool Open(const unsigned char* data, std::size_t size, const Limits& limits,
             std::string& error);
   bool IsOpen() const { return open_; }
+  // Whether a name in the directory of the ZIP data holds a NUL byte.
+  static bool NameHoldsNul(const unsigned char* data, std::size_t size);
 
   // File entries (folders left out), in directory order.
   const std::vector<std::string>& names() const { return names_; }

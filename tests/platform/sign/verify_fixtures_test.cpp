@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "loaded_document.h"
+#include "platform/cofd_package.h"
+#include "zip_entries.h"
 #include "support/fixtures.h"
 
 namespace {
@@ -188,6 +190,107 @@ TEST(VerifyFixtures, TypeAbsentMeansSeal) {
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0].type, "Sign");
   EXPECT_FALSE(reports[0].seal.present);
+}
+
+TEST(VerifyFixtures, AlgorithmsAreReportedAsTheSignatureNamesThem) {
+  std::vector<OFD_SignatureReport> reports = VerifyFile(Fixture("signed-2020.ofd"));
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].signatureAlgorithm, "1.2.156.10197.1.501");
+  EXPECT_EQ(reports[0].digestAlgorithm, "1.2.156.10197.1.401");
+  EXPECT_EQ(reports[0].seal.makerAlgorithm, "1.2.156.10197.1.501");
+  reports = VerifyFile(Fixture("signed-pkcs7.ofd"));
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_FALSE(reports[0].signatureAlgorithm.empty());
+}
+
+std::string Hostile(const std::string& name) {
+  return testsupport::SourcePath("tests/fixtures/hostile/" + name);
+}
+
+// A list that is stripped, broken or repeats itself never reads as a set of
+// sound signatures.
+TEST(VerifyFixtures, BrokenAndRepeatedListsAreNotValid) {
+  struct Case {
+    const char* file;
+    std::vector<OFD_SignatureState> states;
+    const char* reason;  // of the last report
+  } cases[] = {
+      {"sig-list-missing.ofd", {OFD_SignatureState::kUnverifiable}, "is missing"},
+      {"sig-list-cut.ofd", {OFD_SignatureState::kUnverifiable}, "cannot be read"},
+      {"sig-nul-baseloc.ofd", {OFD_SignatureState::kUnverifiable}, "reference to NUL"},
+      {"sig-list-same-id.ofd",
+       {OFD_SignatureState::kValid, OFD_SignatureState::kInvalid},
+       "its ID 1 is that of an earlier signature"},
+      {"sig-list-same-file.ofd",
+       {OFD_SignatureState::kValid, OFD_SignatureState::kInvalid},
+       "it names the Signature.xml of signature 1 again"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::vector<OFD_SignatureReport> reports = VerifyFile(Hostile(c.file));
+    ASSERT_EQ(reports.size(), c.states.size());
+    for (std::size_t i = 0; i < reports.size(); ++i) EXPECT_EQ(reports[i].state, c.states[i]);
+    EXPECT_NE(reports.back().reason.find(c.reason), std::string::npos) << reports.back().reason;
+    if (c.states.size() == 2) {
+      EXPECT_EQ(reports.back().warnings.size(), 1u);
+    }
+  }
+}
+
+TEST(VerifyFixtures, UnlistedSignatureFilesAreFound) {
+  struct Case {
+    const char* file;
+    std::vector<std::string> warnings;
+  } cases[] = {
+      {"sig-list-unlisted-folder.ofd",
+       {"signature files not listed: /Doc_0/Signs/Sign_1/Signature.xml"}},
+      {"sig-list-unlinked.ofd",
+       {"signature files not listed: /Doc_0/Signs/Sign_0/Signature.xml",
+        "signature files not listed: /Doc_0/Signs/Signatures.xml"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    LoadedDocument doc(testsupport::ReadFile(Hostile(c.file)));
+    ASSERT_NE(doc.document(), nullptr);
+    std::vector<std::string> warnings;
+    OFD_FindUnlistedSignatureFiles(doc.document(), warnings);
+    EXPECT_EQ(warnings, c.warnings);
+  }
+  LoadedDocument sound(testsupport::ReadFile(Fixture("signed-two.ofd")));
+  std::vector<std::string> none;
+  OFD_FindUnlistedSignatureFiles(sound.document(), none);
+  EXPECT_TRUE(none.empty());
+}
+
+// Signatures.xml of `package` listing its first signature `count` times.
+std::vector<unsigned char> RepeatedSignatureList(const std::vector<unsigned char>& package,
+                                                 int count) {
+  ZipEntries entries;
+  if (!ReadZipEntries(package, entries)) return {};
+  std::string list = "<?xml version=\"1.0\"?><ofd:Signatures xmlns:ofd=\"http://www.ofdspec.org/2016\">";
+  for (int i = 1; i <= count; ++i) {
+    list += "<ofd:Signature ID=\"" + std::to_string(i) +
+            "\" BaseLoc=\"/Doc_0/Signs/Sign_0/Signature.xml\"/>";
+  }
+  list += "</ofd:Signatures>";
+  for (auto& entry : entries) {
+    if (entry.first == "Doc_0/Signs/Signatures.xml") entry.second.assign(list.begin(), list.end());
+  }
+  return WriteStoredZip(entries);
+}
+
+// A thousand entries of one signature and more: checked once, the list cut
+// at the limit, every entry past the first not valid.
+TEST(VerifyFixtures, ARepeatedSignatureIsCheckedOnceUpToTheLimit) {
+  const std::vector<unsigned char> base = testsupport::ReadFile(Fixture("signed-2020.ofd"));
+  std::vector<OFD_SignatureReport> reports = VerifyBytes(
+      RepeatedSignatureList(base, OFD_MAX_SIGNATURES + 5));
+  ASSERT_EQ(reports.size(), static_cast<std::size_t>(OFD_MAX_SIGNATURES) + 1);
+  EXPECT_EQ(reports.front().state, OFD_SignatureState::kValid);
+  for (std::size_t i = 1; i + 1 < reports.size(); ++i) {
+    ASSERT_EQ(reports[i].state, OFD_SignatureState::kInvalid) << i;
+  }
+  EXPECT_NE(reports.back().reason.find("more than 1000 entries"), std::string::npos);
 }
 
 TEST(VerifyFixtures, UnsignedDocumentsAndNullGiveNoReports) {

@@ -1,0 +1,83 @@
+// The CLI on signed packages made hostile (make_hostile_seals.py): broken,
+// repeated and unlinked signature lists, repeated and NUL-bearing ZIP names,
+// a picture that is also a package. None may read as a sound signature.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli_process.h"
+#include "support/fixtures.h"
+
+namespace {
+
+std::string Hostile(const std::string& name) {
+  return testsupport::SourcePath("tests/fixtures/hostile/" + name);
+}
+
+std::size_t LongestLine(const std::string& text) {
+  std::istringstream lines(text);
+  std::size_t longest = 0;
+  for (std::string line; std::getline(lines, line);) longest = std::max(longest, line.size());
+  return longest;
+}
+
+TEST(HostileSignaturesCli, BrokenOrRepeatedListsAreNeverASuccess) {
+  struct Case {
+    const char* file;
+    int code;
+    const char* said;  // on standard output or error
+  } cases[] = {
+      {"sig-list-missing.ofd", 3, "the signature list Doc_0/Signs/Signatures.xml is missing"},
+      {"sig-list-cut.ofd", 3, "the signature list cannot be read: Doc_0/Signs/Signatures.xml is "
+                              "not well-formed XML"},
+      {"sig-list-malformed.ofd", 3, "the signature list cannot be read"},
+      {"sig-nul-baseloc.ofd", 3, "a character reference to NUL"},
+      {"sig-list-same-id.ofd", 3, "its ID 1 is that of an earlier signature"},
+      {"sig-list-same-file.ofd", 3, "it names the Signature.xml of signature 1 again"},
+      {"sig-long-oid.ofd", 3, "unsupported algorithm: reference check method"},
+      {"zip-duplicate-content.ofd", 1, "the package holds Doc_0/Pages/Page_0/Content.xml twice"},
+      {"zip-duplicate-ofd-xml.ofd", 1, "the package holds OFD.xml twice"},
+      {"zip-nul-name.ofd", 1, "an entry name holds a NUL byte"},
+      {"jpeg-polyglot.jpg", 1, "is not an OFD package"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    for (const char* format : {"", "--json"}) {
+      std::vector<std::string> args = {"verify", Hostile(c.file)};
+      if (*format) args.push_back(format);
+      clitest::Result result = clitest::Run(args);
+      EXPECT_EQ(result.code, c.code) << result.out << result.err;
+      const std::string all = result.out + result.err;
+      EXPECT_NE(all.find(c.said), std::string::npos) << all;
+      // Whatever a file names, a message quotes a bounded part of it.
+      if (!*format) {
+        EXPECT_LT(LongestLine(all), 400u);
+      }
+    }
+  }
+}
+
+// A package whose names repeat is refused by every command, so that no
+// command draws content other readers do not show.
+TEST(HostileSignaturesCli, RepeatedNamesAreRefusedEverywhere) {
+  for (const char* file : {"zip-duplicate-content.ofd", "zip-duplicate-ofd-xml.ofd"}) {
+    SCOPED_TRACE(file);
+    for (const char* command : {"info", "page"}) {
+      std::vector<std::string> args = {command, Hostile(file)};
+      if (std::string(command) == "page") args.insert(args.end(), {"-o", "-"});
+      clitest::Result result = clitest::Run(args);
+      EXPECT_EQ(result.code, 1) << result.err;
+      EXPECT_NE(result.err.find("twice"), std::string::npos) << result.err;
+    }
+  }
+  // A picture with a package behind it is one thing: the picture.
+  clitest::Result info = clitest::Run({"info", Hostile("jpeg-polyglot.jpg")});
+  EXPECT_EQ(info.code, 0);
+  EXPECT_NE(info.out.find("JPEG picture"), std::string::npos) << info.out;
+  clitest::Result page = clitest::Run({"page", Hostile("jpeg-polyglot.jpg"), "-o", "-"});
+  EXPECT_EQ(page.code, 1) << page.err;
+}
+
+}  // namespace
