@@ -95,6 +95,36 @@ TEST_F(OutOfMemoryTest, RenderSignatureWithItsCache) {
   });
 }
 
+// Every allocation failure on the way to a seal's picture is reported: the
+// seal is drawn, or the report says why not, or std::bad_alloc leaves the
+// call; never a seal silently missing.
+TEST_F(OutOfMemoryTest, RenderSignatureReportsEveryFailure) {
+  testsupport::HolderDocument holder("ofd/sig-basic.ofd");
+  ASSERT_NE(holder.GetDocument(), nullptr);
+  std::unique_ptr<COFD_Page> page(holder.GetDocument()->LoadPage(0, 1));
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(page->ParseContents(), 0);
+  testsupport::FakeOesPlugin plugin;
+  plugin.secondStatus = 1;
+  varnel::RenderSealParam::ImageParam image = {0, 1, 0, 0, 1};
+  varnel::RenderSealParam param{&image, nullptr};
+  std::unique_ptr<ICA_Device> device(
+      CA_CreateRasterDevice(200, 200, CA_DIB_ARGB32, 0xFFFFFFFFu, nullptr));
+  ASSERT_NE(device, nullptr);
+  long silent = 0;
+  testsupport::AllocationWalk walk = testsupport::WalkAllocationFailures([&] {
+    testsupport::TestVarnel varnel(holder.GetDocument());
+    varnel::SealImageReport report;
+    varnel.RenderSignature(page.get(), &plugin, nullptr, page->GetSealAnnotation(0), param,
+                           device.get(), CCA_Matrix(2, 0, 0, 2, 0, 0), &report);
+    const bool drawn = report.status == varnel::SealImageStatus::kOk && report.picturePixels > 0;
+    if (!drawn && report.status == varnel::SealImageStatus::kOk) ++silent;
+    return drawn;
+  }, nullptr, 5000);
+  EXPECT_GT(walk.failedRuns, 0);
+  EXPECT_EQ(silent, 0);
+}
+
 // A copy that runs out of memory half-way must not keep its source's
 // pictures, which the source still releases itself.
 TEST(CacheCopyOutOfMemoryTest, SourcePicturesStayTheSources) {
