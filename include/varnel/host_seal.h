@@ -60,6 +60,10 @@ VARNEL_EXPORT varnel::DibPtr DecodedSealPicture(std::vector<unsigned char> data,
 VARNEL_EXPORT std::string UndecodableReason(const std::vector<unsigned char>& data,
                                             const std::string& name);
 
+// "W x H pixels, more than the 4194304 pixels of a seal picture": why a seal
+// picture of that declared size is refused.
+VARNEL_EXPORT std::string SealPictureTooLarge(const CCA_Size& size);
+
 // True when the stamp text's font loads as the library will ask for it.
 VARNEL_EXPORT bool StampFontLoads(const varnel::RenderSealParam::TextParam& text);
 

@@ -138,10 +138,8 @@ void DrawRaster(DrawRun& run, Page& page, PageDrawing& drawing) {
   if (!device) {
     device.reset(CA_CreateRasterDevice(width, height, CA_DIB_ARGB32, 0xFFFFFFFFu, nullptr));
   }
-  if (!device) {
-    run.Fail(DrawFailure::kFailed, "cannot create a device for the page");
-    return;
-  }
+  // The size is one the device takes: only memory can be missing.
+  if (!device) throw std::bad_alloc();
   const CCA_Matrix matrix = page.platform().GetDisplayMatrix(0, 0, width, height, 0);
   DrawOn(run, page, *device, matrix, drawing);
   if (!drawing.ok()) return;

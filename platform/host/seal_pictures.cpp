@@ -83,6 +83,14 @@ std::string UndecodableReason(const std::vector<unsigned char>& data, const std:
   return name + " is neither a raster picture nor an OFD seal package";
 }
 
+std::string SealPictureTooLarge(const CCA_Size& size) {
+  std::string claimed = size.width > 0 ? std::to_string(size.width) + " x " +
+                                             std::to_string(size.height) + " pixels"
+                                       : "larger";
+  return claimed + ", more than the " + std::to_string(varnel::kMaxSealImagePixels) +
+         " pixels of a seal picture";
+}
+
 bool StampFontLoads(const varnel::RenderSealParam::TextParam& text) {
   varnel::FontPtr font(new CCA_Font(nullptr));
   return font->LoadFont(text.fontName, text.fontName, 3, text.bold ? 700 : 400, text.italic) != 0;
@@ -115,9 +123,16 @@ varnel::DibPtr DecodedSealPicture(std::vector<unsigned char> data, const std::st
   }
   if (width <= 0 || height <= 0) width = height = 0;
   bool isOfd = false;
-  varnel::DibPtr picture(varnel::ParseSealImage(
-      data.data(), static_cast<unsigned int>(data.size()), width, height, width ? 0 : dpi, isOfd));
-  if (!picture) error = UnknownSealData(UndecodableReason(data, name));
+  varnel::SealImageReport report;
+  varnel::DibPtr picture(varnel::ParseSealImage(data.data(), static_cast<unsigned int>(data.size()),
+                                                width, height, width ? 0 : dpi, isOfd, &report));
+  if (picture) return picture;
+  if (report.status == varnel::SealImageStatus::kOutOfMemory) throw std::bad_alloc();
+  if (report.status == varnel::SealImageStatus::kTooLarge) {
+    error = UnknownSealData("the picture in " + name + " is " + SealPictureTooLarge(report.size));
+  } else {
+    error = UnknownSealData(UndecodableReason(data, name));
+  }
   return picture;
 }
 

@@ -205,7 +205,7 @@ TEST_F(HostileCli, RefusedWithTheCauseOrDrawnWithWhatIsLeftOut) {
        1},
       {Hostile("huge-seal-picture.ofd"), 0,
        "varnel page: page 1, seal 1: its signed value /Doc_0/Signs/Sign_0/SignedValue.dat gives "
-       "no seal picture that can be read\n",
+       "a seal picture of 60000 x 60000 pixels, more than the 4194304 pixels of a seal picture\n",
        1},
       {Hostile("composite-page-fills.ofd"), 0,
        "varnel page: page 1: drawing stopped at the work limit of a page", 2},
