@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -40,6 +42,25 @@ struct PageOptions {
   varnel::host::DrawOptions draw;
   std::string timeoutText;  // as given
 };
+
+std::string TimedOut(const PageOptions& options, bool many) {
+  return std::string(many ? "the pages took" : "the page took") + " more than " +
+         options.timeoutText + " s to render (--timeout)";
+}
+
+// The drawn page encoded and written, on the run's clock; `error` as the
+// page's failure when it is not.
+bool WriteDrawing(const varnel::host::PageDrawing& drawn, const PageOptions& options, bool many,
+                  const std::string& path, int threads, std::string& error) {
+  std::vector<unsigned char> png;
+  bool timedOut = false;
+  if (!drawn.picture ||
+      !varnel::host::EncodeDrawing(*drawn.picture, options.draw, threads, png, timedOut)) {
+    error = timedOut ? TimedOut(options, many) : "cannot encode the picture as PNG";
+    return false;
+  }
+  return WriteOutput(path, png.data(), png.size(), error);
+}
 
 // "varnel page: " lines and the progress line on standard error, from any
 // thread. The progress line is kept only on a terminal, redrawn after each
@@ -105,8 +126,10 @@ bool RunPages(const char* name, const PageOptions& options, const varnel::host::
             varnel::host::DrawPageOf(document, number - 1, draw);
         for (const std::string& line : drawn.warnings) reporter.Line(line);
         if (drawn.ok()) {
-          written = WritePng(drawn.picture.get(), out.PathOf(number), error);
+          written = WriteDrawing(drawn, options, true, out.PathOf(number), 1, error);
           buffers.GiveBack(std::move(drawn.picture));
+        } else if (drawn.failure == varnel::host::DrawFailure::kTimedOut) {
+          error = TimedOut(options, true);
         } else {
           error = DrawError(drawn, options.timeoutText);
         }
@@ -159,7 +182,7 @@ const CommandSpec& PageCommand() {
          {"black", "", "black colour mode of the seals (excludes --gray)"}}},
        {"What cannot be read",
         {{"strict", "", "fail on anything left out instead (exit 1, no output)"},
-         {"timeout", "S", "fail when the page takes more than S seconds"}}},
+         {"timeout", "S", "fail when the page (with --pages: all of them) takes more than S seconds"}}},
        TextOptions()},
       "With --text, the stamp text is drawn over every seal.\n"
       "What cannot be read (a picture, template or resource part, a seal whose\n"
@@ -245,10 +268,13 @@ int RunPage(const std::vector<std::string>& words) {
     }
     if (!output.Prepare(error)) return Fail(name, kExitUsage, error);
     jobs = std::min<int>(jobs, static_cast<int>(numbers.size()));
+    // --timeout is for the whole run: every page, and its encoding, share it.
+    draw.clockStart = std::chrono::steady_clock::now();
     return RunPages(name, options, *document, numbers, jobs, output)
                ? kExitOk
                : kExitFailed;
   }
+  draw.clockStart = std::chrono::steady_clock::now();
   varnel::host::PageDrawing drawn = varnel::host::DrawPageOf(*document, number - 1, draw);
   for (const std::string& line : drawn.warnings) {
     std::fprintf(stderr, "varnel %s: %s\n", name, line.c_str());
@@ -256,7 +282,7 @@ int RunPage(const std::vector<std::string>& words) {
   if (!drawn.ok()) return Fail(name, kExitFailed, DrawError(drawn, options.timeoutText));
   // One page: its encoding has every core.
   const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  if (!WritePng(drawn.picture.get(), args.Get("o"), error, cores)) {
+  if (!WriteDrawing(drawn, options, false, args.Get("o"), cores, error)) {
     return Fail(name, kExitFailed, error);
   }
   return kExitOk;

@@ -7,6 +7,7 @@
 // crossed out as asked. What is left out on the way becomes a warning, or,
 // under `strict`, the failure.
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -68,6 +69,9 @@ struct DrawOptions {
   bool print = false;
   bool strict = false;         // the first thing left out fails the draw
   double timeoutSeconds = 0;   // > 0: the draw fails past this long
+  // Where that time starts: at the call when unset. A host drawing many
+  // pages (and encoding them) under one limit sets it once for all.
+  std::chrono::steady_clock::time_point clockStart{};
   // The seal plug-in and its datum; null: the reference plug-in.
   CRF_OESPlugin* plugin = nullptr;
   void* pluginData = nullptr;
@@ -131,6 +135,12 @@ VARNEL_EXPORT PageDrawing DrawPageOf(const Document& document, int index,
 // A page side of `millimetres` in pixels at `dpi`, rounded up; 0 when that
 // is no sensible size (below one pixel, past CA_DIB_MAX_SIDE).
 VARNEL_EXPORT int PixelsAt(float millimetres, int dpi);
+
+// `picture` as PNG, on the clock of `options` (its timeout, counted from
+// its clockStart) and on `threads` threads. False when it cannot be encoded
+// or, with `timedOut` set, when the time runs out first.
+VARNEL_EXPORT bool EncodeDrawing(const CCA_Dib& picture, const DrawOptions& options, int threads,
+                                 std::vector<unsigned char>& png, bool& timedOut);
 
 // "page N: drawing stopped at the work limit of a page (...); the rest is
 // left out", with the limits' figures.

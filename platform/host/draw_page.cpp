@@ -1,5 +1,8 @@
+#include <atomic>
 #include <cmath>
 #include <new>
+
+#include "platform/cca_binarybuf.h"
 
 #include "host/draw_steps.h"
 #include "platform/cofd_page.h"
@@ -41,7 +44,11 @@ bool DrawContents(DrawRun& run, Page& page, ICA_Device& device, const CCA_Matrix
 }  // namespace
 
 DrawRun::DrawRun(const DrawOptions& options, PageDrawing& drawing)
-    : options_(options), drawing_(drawing), started_(std::chrono::steady_clock::now()) {}
+    : options_(options),
+      drawing_(drawing),
+      started_(options.clockStart != std::chrono::steady_clock::time_point()
+                   ? options.clockStart
+                   : std::chrono::steady_clock::now()) {}
 
 bool DrawRun::LeaveOut(const std::vector<std::string>& lines) {
   if (options_.strict && !lines.empty()) return Fail(DrawFailure::kLeftOut, lines.front());
@@ -63,6 +70,45 @@ bool DrawRun::Fail(DrawFailure failure, std::string message) {
   drawing_.failure = failure;
   drawing_.error = Error{ErrorKind::kGeneral, std::move(message)};
   return false;
+}
+
+namespace {
+
+struct EncodeClock {
+  std::chrono::steady_clock::time_point deadline;
+  std::atomic<bool> late{false};
+};
+
+bool PastDeadline(void* context) {
+  EncodeClock& clock = *static_cast<EncodeClock*>(context);
+  if (std::chrono::steady_clock::now() > clock.deadline) clock.late = true;
+  return clock.late;
+}
+
+}  // namespace
+
+bool EncodeDrawing(const CCA_Dib& picture, const DrawOptions& options, int threads,
+                   std::vector<unsigned char>& png, bool& timedOut) {
+  timedOut = false;
+  CA_PngEncodeOptions encode;
+  encode.threads = threads;
+  EncodeClock clock;
+  if (options.timeoutSeconds > 0) {
+    const auto start = options.clockStart != std::chrono::steady_clock::time_point()
+                           ? options.clockStart
+                           : std::chrono::steady_clock::now();
+    clock.deadline = start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                 std::chrono::duration<double>(options.timeoutSeconds));
+    encode.cancelled = PastDeadline;
+    encode.context = &clock;
+  }
+  CCA_BinaryBuf encoded;
+  if (!CA_EncodePngWith(&picture, encoded, encode)) {
+    timedOut = clock.late;
+    return false;
+  }
+  png.assign(encoded.GetBuffer(), encoded.GetBuffer() + encoded.GetSize());
+  return true;
 }
 
 int PixelsAt(float millimetres, int dpi) {
