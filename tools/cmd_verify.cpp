@@ -14,7 +14,17 @@ using varnel::host::CheckName;
 
 constexpr int kExitNotValid = 3;
 
+const char* Named(const std::string& algorithm) {
+  return algorithm.empty() ? "(none named)" : algorithm.c_str();
+}
+
 void PrintReport(const OFD_SignatureReport& r) {
+  // The list itself, when it cannot be read or passes its limit.
+  if (r.id.empty() && r.type.empty()) {
+    std::printf("signature list: %s\n  reason: %s\n", OFD_SignatureStateName(r.state),
+                r.reason.c_str());
+    return;
+  }
   std::printf("signature %s (%s, %s): %s\n", r.id.c_str(), r.type.c_str(), r.format.c_str(),
               OFD_SignatureStateName(r.state));
   if (!r.reason.empty()) std::printf("  reason: %s\n", r.reason.c_str());
@@ -28,6 +38,12 @@ void PrintReport(const OFD_SignatureReport& r) {
     std::printf("  seal: %s (esID %s, %s %lldx%lld mm, maker signature %s)\n", r.seal.name.c_str(),
                 r.seal.esID.c_str(), r.seal.pictureType.c_str(), r.seal.widthMm, r.seal.heightMm,
                 CheckName(r.seal.makerSignature, "valid", "invalid"));
+  }
+  if (!r.signatureAlgorithm.empty() || !r.digestAlgorithm.empty()) {
+    std::printf("  algorithms: signature %s, digest %s", Named(r.signatureAlgorithm),
+                Named(r.digestAlgorithm));
+    if (r.seal.present) std::printf(", seal maker %s", Named(r.seal.makerAlgorithm));
+    std::printf("\n");
   }
   std::printf("  references: %d of %d match\n", r.references.matching, r.references.total);
   for (const std::string& part : r.references.failed) std::printf("    failed: %s\n", part.c_str());
@@ -89,6 +105,9 @@ int RunVerify(const std::vector<std::string>& words) {
   std::shared_ptr<varnel::host::Package> package = varnel::host::Package::Open(path, failure);
   if (!package || !varnel::host::VerifyPackage(*package, verification, failure)) {
     return Fail(name, kExitFailed, failure.message);
+  }
+  for (const std::string& warning : verification.warnings) {
+    std::fprintf(stderr, "varnel %s: %s\n", name, warning.c_str());
   }
   const std::vector<OFD_SignatureReport>& reports = verification.reports;
   bool allValid = true;

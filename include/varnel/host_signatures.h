@@ -34,6 +34,9 @@ struct Verification {
   // The parts no valid signature covers (OFD_GetUncoveredParts), sorted;
   // of a package, those uncovered for every document.
   std::vector<std::string> uncovered;
+  // Of the package: signature files no signature lists, one line each
+  // ("signature files not listed: ...", OFD_FindUnlistedSignatureFiles).
+  std::vector<std::string> warnings;
 };
 
 // Every signature of every document that loads, in order; false with `error`
@@ -50,11 +53,12 @@ VARNEL_EXPORT bool VerifyDocument(const Document& document, Verification& verifi
 VARNEL_EXPORT const char* CheckName(OFD_Check check, const char* passed, const char* failed);
 
 // One report: id, type, format, state, reason, signer, signedAt, warnings,
-// seal, references, dataHash, signature, covers, signatureParts.
+// seal, references, dataHash, signature, covers, signatureParts,
+// signatureAlgorithm, digestAlgorithm.
 VARNEL_EXPORT Value SignatureReportValue(const OFD_SignatureReport& report);
 
 // `varnel verify --json` whole: file, signatures, everyPartCovered,
-// uncovered, note.
+// uncovered, warnings, note.
 VARNEL_EXPORT Value VerificationValue(const std::string& file, const Verification& verification);
 
 // The short form `info` lists per document: id, type, sealName, signer,

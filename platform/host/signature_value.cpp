@@ -20,6 +20,7 @@ bool VerifyDocument(const Document& document, Verification& verification, Error&
     error = Error{ErrorKind::kUnreadableInput, "the document cannot be verified"};
     return false;
   }
+  OFD_FindUnlistedSignatureFiles(&document.platform(), found.warnings);
   verification = std::move(found);
   return true;
 }
@@ -33,6 +34,7 @@ bool VerifyPackage(const Package& package, Verification& verification, Error& er
     std::shared_ptr<Document> document = package.LoadDocument(i, ignored);
     if (!document) continue;
     OFD_VerifySignatures(&document->platform(), found.reports, options.trust);
+    OFD_FindUnlistedSignatureFiles(&document->platform(), found.warnings);
     documents.push_back(std::move(document));
   }
   if (documents.empty()) {
@@ -93,7 +95,8 @@ Value Seal(const OFD_SealFacts& seal) {
       .Set("widthMm", Value::Integer(seal.widthMm))
       .Set("heightMm", Value::Integer(seal.heightMm))
       .Set("maker", Value::Text(seal.maker))
-      .Set("makerSignature", Value::Text(CheckName(seal.makerSignature, "valid", "invalid")));
+      .Set("makerSignature", Value::Text(CheckName(seal.makerSignature, "valid", "invalid")))
+      .Set("makerAlgorithm", Value::TextOrNull(seal.makerAlgorithm));
 }
 
 }  // namespace
@@ -117,7 +120,9 @@ Value SignatureReportValue(const OFD_SignatureReport& report) {
       .Set("dataHash", Value::Text(CheckName(report.dataHash, "match", "mismatch")))
       .Set("signature", Value::Text(CheckName(report.signature, "valid", "invalid")))
       .Set("covers", Texts(report.references.covered))
-      .Set("signatureParts", Texts(report.signatureParts));
+      .Set("signatureParts", Texts(report.signatureParts))
+      .Set("signatureAlgorithm", Value::TextOrNull(report.signatureAlgorithm))
+      .Set("digestAlgorithm", Value::TextOrNull(report.digestAlgorithm));
 }
 
 Value VerificationValue(const std::string& file, const Verification& verification) {
@@ -130,6 +135,7 @@ Value VerificationValue(const std::string& file, const Verification& verificatio
       .Set("signatures", std::move(signatures))
       .Set("everyPartCovered", Value::Bool(verification.uncovered.empty()))
       .Set("uncovered", Texts(verification.uncovered))
+      .Set("warnings", Texts(verification.warnings))
       .Set("note", Value::Text(kIntegrityOnly));
 }
 

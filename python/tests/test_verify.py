@@ -55,6 +55,16 @@ def test_a_valid_report_names_signer_and_seal(fixtures):
     assert report.signer["subject"] and report.signer["notAfter"]
     assert report.seal["makerSignature"] == "valid"
     assert report.references["total"] == report.references["matching"] > 0
+    assert report.signature_algorithm == "1.2.156.10197.1.501"
+    assert report.digest_algorithm == "1.2.156.10197.1.401"
+    assert report.seal["makerAlgorithm"] == "1.2.156.10197.1.501"
+
+
+def test_broken_or_repeated_lists_are_never_all_valid(fixtures):
+    for name in ("sig-list-missing.ofd", "sig-list-cut.ofd", "sig-list-same-id.ofd",
+                 "sig-list-same-file.ofd"):
+        states = [r.state for r in varnel.open(fixtures / "hostile" / name).verify()]
+        assert states and states != ["valid"] * len(states), name
 
 
 def test_unsigned_documents_have_no_reports(source_dir):

@@ -92,6 +92,9 @@ class SignatureReport:
     covers: List[str]
     # Its own Signature.xml, signed value and seal file.
     signature_parts: List[str]
+    # The algorithms as the signed value and its references name them (OIDs).
+    signature_algorithm: Optional[str] = None
+    digest_algorithm: Optional[str] = None
     # Every key of the report as the library gives it, those above and any
     # the library adds.
     fields: dict = dataclasses.field(default_factory=dict, repr=False, compare=False)
@@ -104,7 +107,8 @@ class SignatureReport:
                    seal=fields["seal"], references=fields["references"],
                    data_hash=fields["dataHash"], signature=fields["signature"],
                    covers=fields["covers"], signature_parts=fields["signatureParts"],
-                   fields=fields)
+                   signature_algorithm=fields.get("signatureAlgorithm"),
+                   digest_algorithm=fields.get("digestAlgorithm"), fields=fields)
 
     def as_dict(self):
         """The report with the keys of `varnel verify --json`."""

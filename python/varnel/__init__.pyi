@@ -30,6 +30,8 @@ class SignatureReport:
     signature: str
     covers: list[str]
     signature_parts: list[str]
+    signature_algorithm: Optional[str]
+    digest_algorithm: Optional[str]
     def as_dict(self) -> dict: ...
 
 class Stamp:

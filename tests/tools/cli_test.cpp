@@ -447,13 +447,16 @@ TEST_F(CliTest, VerifyJsonHasEveryField) {
             "\"2035-01-01T00:00:00Z\"},\"signedAt\":\"2026-03-15T08:30:00Z\",\"warnings\":[],"
             "\"seal\":{\"name\":\"varnel test seal 2020\",\"esID\":\"VT2020000001\","
             "\"pictureType\":\"PNG\",\"widthMm\":40,\"heightMm\":40,\"maker\":\"CN=varnel seal "
-            "maker,O=varnel test,C=CN\",\"makerSignature\":\"valid\"},\"references\":{\"total\":6,"
+            "maker,O=varnel test,C=CN\",\"makerSignature\":\"valid\",\"makerAlgorithm\":"
+            "\"1.2.156.10197.1.501\"},\"references\":{\"total\":6,"
             "\"matching\":6,\"failed\":[]},\"dataHash\":\"match\",\"signature\":\"valid\","
             "\"covers\":[\"/Doc_0/Document.xml\",\"/Doc_0/Pages/Page_0/Content.xml\","
             "\"/Doc_0/PublicRes.xml\",\"/Doc_0/Res/image.png\",\"/Doc_0/Signs/Sign_0/Seal.esl\","
             "\"/OFD.xml\"],\"signatureParts\":[\"/Doc_0/Signs/Sign_0/Seal.esl\","
-            "\"/Doc_0/Signs/Sign_0/Signature.xml\",\"/Doc_0/Signs/Sign_0/SignedValue.dat\"]}],"
-            "\"everyPartCovered\":true,\"uncovered\":[],\"note\":\"integrity only: certificates are not checked against any trust anchor\"}\n");
+            "\"/Doc_0/Signs/Sign_0/Signature.xml\",\"/Doc_0/Signs/Sign_0/SignedValue.dat\"],"
+            "\"signatureAlgorithm\":\"1.2.156.10197.1.501\",\"digestAlgorithm\":"
+            "\"1.2.156.10197.1.401\"}],"
+            "\"everyPartCovered\":true,\"uncovered\":[],\"warnings\":[],\"note\":\"integrity only: certificates are not checked against any trust anchor\"}\n");
 
   Result tampered = Run({"verify", SignFixture("tampered-page.ofd"), "--json"});
   EXPECT_EQ(tampered.code, 3);

@@ -59,6 +59,40 @@ TEST(HostileSignaturesCli, BrokenOrRepeatedListsAreNeverASuccess) {
   }
 }
 
+// Signature files that the list does not name are how a signature is
+// stripped: said on standard error, whatever the states.
+TEST(HostileSignaturesCli, UnlistedSignatureFilesAreWarnings) {
+  struct Case {
+    const char* file;
+    int code;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"sig-list-unlisted-folder.ofd", 0,
+       {"varnel verify: signature files not listed: /Doc_0/Signs/Sign_1/Signature.xml"}},
+      {"sig-list-unlinked.ofd", 0,
+       {"varnel verify: signature files not listed: /Doc_0/Signs/Sign_0/Signature.xml",
+        "varnel verify: signature files not listed: /Doc_0/Signs/Signatures.xml"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    clitest::Result text = clitest::Run({"verify", Hostile(c.file)});
+    EXPECT_EQ(text.code, c.code);
+    std::string expected;
+    for (const std::string& line : c.lines) expected += line + "\n";
+    EXPECT_EQ(text.err, expected);
+    clitest::Result json = clitest::Run({"verify", Hostile(c.file), "--json"});
+    EXPECT_NE(json.out.find("\"warnings\":[\"signature files not listed: "), std::string::npos)
+        << json.out;
+  }
+  clitest::Result sound = clitest::Run({"verify", testsupport::SourcePath(
+                                                      "tests/fixtures/sign/signed-2020.ofd")});
+  EXPECT_EQ(sound.err, "");
+  EXPECT_NE(sound.out.find("  algorithms: signature 1.2.156.10197.1.501, digest "
+                           "1.2.156.10197.1.401, seal maker 1.2.156.10197.1.501\n"),
+            std::string::npos)
+      << sound.out;
+}
+
 // A package whose names repeat is refused by every command, so that no
 // command draws content other readers do not show.
 TEST(HostileSignaturesCli, RepeatedNamesAreRefusedEverywhere) {
