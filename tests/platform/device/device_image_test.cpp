@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 #include "device_images.h"
@@ -159,6 +160,64 @@ TEST(DeviceDrawImage, AlphaAndBlending) {
     EXPECT_LE(devicetest::ChannelDiff(At(*result, 10, 10), c.expected), 1)
         << std::hex << At(*result, 10, 10);
     EXPECT_EQ(At(*result, 2, 2), c.page == 0x00FFFFFFu ? 0x00FFFFFFu : c.page);
+  }
+}
+
+// Opacity is exact whatever resampling the scale picks (drawn 1:1, sampled,
+// halved first, enlarged): over white, every pixel drawn at opacity a is
+// 255 - a (255 - v), v being the pixel drawn opaque, to one level for each
+// of the two roundings (v's and the draw's). Measured
+// against the source instead, a picture shrunk by sampling keeps more
+// contrast than an area average of it, which a least-squares fit of the
+// opacity reads as a few hundredths too much.
+TEST(DeviceDrawImage, OpacityIsExactAtEveryScale) {
+  constexpr int kW = 101;
+  constexpr int kH = 77;
+  DibPtr picture(CCA_Dib::Create(kW, kH, CA_DIB_ARGB32));
+  ASSERT_TRUE(picture);
+  uint32_t seed = 12345;
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) {
+      seed = seed * 1103515245u + 12345u;
+      const uint32_t grey = (seed >> 16) & 0xFF;
+      const uint32_t alpha = (x + y) % 3 ? 0xFFu : (seed >> 8) & 0xFF;
+      picture->SetPixel(CCA_Point(x, y), (alpha << 24) | (grey << 16) | (grey << 8) | grey);
+    }
+  }
+  const double scales[] = {1, 0.9, 0.76, 0.74, 0.51, 0.12, 1.5, 3};
+  const int opacities[] = {1, 64, 128, 135, 200, 254};
+  for (CA_BlendMode blend : {CA_BLEND_NORMAL, CA_BLEND_MULTIPLY}) {
+    for (double scale : scales) {
+      const float w = float(kW * scale);
+      const float h = float(kH * scale);
+      const CCA_Matrix placed(w, 0, 0, h, 3, 3);
+      DevicePtr opaque = devicetest::NewDevice(int(w) + 6, int(h) + 6, kWhite);
+      ASSERT_TRUE(opaque);
+      ASSERT_TRUE(opaque->DrawImage(picture.get(), placed, 1, blend));
+      DibPtr full = devicetest::Take(*opaque);
+      for (int opacity : opacities) {
+        SCOPED_TRACE(testing::Message() << "blend " << blend << ", scale " << scale
+                                        << ", opacity " << opacity);
+        const double a = opacity / 255.0;
+        DevicePtr device = devicetest::NewDevice(int(w) + 6, int(h) + 6, kWhite);
+        ASSERT_TRUE(device);
+        ASSERT_TRUE(device->DrawImage(picture.get(), placed, float(a), blend));
+        DibPtr result = devicetest::Take(*device);
+        int worst = 0;
+        for (int y = 0; y < result->GetHeight(); ++y) {
+          for (int x = 0; x < result->GetWidth(); ++x) {
+            const uint32_t v = At(*full, x, y);
+            const uint32_t got = At(*result, x, y);
+            for (int shift = 0; shift < 24; shift += 8) {
+              const double want = 255 - a * (255 - double((v >> shift) & 0xFF));
+              const int d = int(std::lround(std::fabs(double((got >> shift) & 0xFF) - want)));
+              if (d > worst) worst = d;
+            }
+          }
+        }
+        EXPECT_LE(worst, 2);
+      }
+    }
   }
 }
 
