@@ -8,6 +8,16 @@ include(CMakePackageConfigHelpers)
 set(VARNEL_INSTALL_TARGETS varnel varnel_headers varnel_base varnel_imaging varnel_font
                            varnel_device varnel_ofd varnel_render varnel_ses varnel_sign
                            varnel_oes varnel_invoice varnel_host)
+# What a host links: one target for everything (the library, the host
+# layer, the reference seal plug-in, verification), exported as
+# varnel::varnel; the library alone is varnel::library.
+add_library(varnel_all INTERFACE)
+target_link_libraries(varnel_all INTERFACE varnel varnel_host varnel_sign varnel_oes varnel_ses
+                                           varnel_invoice)
+set_target_properties(varnel_all PROPERTIES EXPORT_NAME varnel)
+set_target_properties(varnel PROPERTIES EXPORT_NAME library)
+list(APPEND VARNEL_INSTALL_TARGETS varnel_all)
+
 # What a static link of the platform needs below it (varnel.pc's Libs.private).
 set(VARNEL_PRIVATE_LIBS -lfreetype -lfontconfig -lcairo -lzip -lpugixml -lpng -ljpeg -lgif
                         -ltiff -lz -lcrypto -lpthread)

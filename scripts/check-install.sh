@@ -50,6 +50,31 @@ export LD_LIBRARY_PATH="$libdir${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
 [ -x "$work/pc_consumer" ] && { "$work/pc_consumer" "$seal" "$work/pc.png" >/dev/null ||
                                 fail "the pkg-config consumer fails"; }
 
+# The page host: page 1 with its seals and every signature's state, over the
+# host layer, linked through the one documented target and through pkg-config.
+doc=tests/fixtures/sign/tampered-page.ofd
+cmake -S examples/page_host -B "$work/page_host" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+cmake --build "$work/page_host" >/dev/null || fail "the CMake page host does not build"
+# shellcheck disable=SC2046
+"$cxx" -std=c++17 -Wall -Wextra -Werror examples/page_host/main.cpp \
+       $(pkg-config --cflags --libs varnel) -o "$work/pc_page_host" ||
+  fail "the pkg-config page host does not build"
+for host in "$work/page_host/page_host" "$work/pc_page_host"; do
+  [ -x "$host" ] || continue
+  if ! "$host" "$doc" "$work/page.png" >"$work/page_host.out" 2>&1; then
+    fail "${host##*/} fails: $(cat "$work/page_host.out")"
+  elif ! grep -qx 'signature .*: modified' "$work/page_host.out" ||
+       [ "$(head -c 4 "$work/page.png" | od -An -c | tr -d ' ')" != "211PNG" ]; then
+    fail "${host##*/} says: $(cat "$work/page_host.out")"
+  fi
+  rm -f "$work/page.png"
+done
+
+for file in share/doc/varnel/api/index.html share/doc/varnel/hosts.md include/varnel/version.h \
+            include/varnel/host.h include/varnel/platform/ca_glyphoutline.h; do
+  [ -s "$prefix/$file" ] || fail "$file is not installed"
+done
+
 # The first C++ block of the README, exactly as printed.
 awk '/^```cpp$/ {on = 1; next} on && /^```$/ {exit} on' README.md >"$work/snippet.cpp"
 if [ ! -s "$work/snippet.cpp" ]; then

@@ -19,6 +19,7 @@
 #include "platform/cca_mutex.h"
 #include "platform/cca_objmap.h"
 #include "platform/cca_string.h"
+#include "version.h"
 
 #if defined(_WIN32)
 #define VARNEL_EXPORT __declspec(dllexport)
@@ -35,6 +36,10 @@ class CRF_OESPlugin;
 class ICA_Device;
 
 namespace varnel {
+
+// The version of the library the host runs with ("0.1.0"); the one it was
+// built against is VARNEL_VERSION_STRING (version.h).
+VARNEL_EXPORT const char* Version();
 
 // Makes a drawing device over a new width x height bitmap of `format` whose
 // pixels start as `color`, or null. The caller owns the device.

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/ca_export.h"
+#include "platform/ca_glyphoutline.h"
 #include "platform/cca_font.h"
 
 // Same type as FreeType's own handle; declared here so that including this
@@ -34,34 +35,6 @@ CA_EXPORT FT_Face CA_GetFTFace(CCA_Font* font);
 // The face behind a face handle that CCA_Font::GetFontFace() handed out, or
 // null for a null handle. Same rule as CA_GetFTFace.
 CA_EXPORT FT_Face CA_GetFTFaceFromHandle(CA_FontFace face);
-
-// A glyph's unhinted outline in font units, y up, as the font draws it
-// (synthesised bold or slant applied).
-struct CA_FontOutline {
-  enum Kind { kMove, kLine, kCubic };
-  struct Segment {
-    Kind kind;
-    double x[3];  // the end point is the last one the kind uses
-    double y[3];
-  };
-  std::vector<Segment> segments;
-  bool evenOdd = false;  // fill rule: non-zero unless the glyph says even-odd
-  int unitsPerEm = 0;
-};
-
-// The outline of `glyph` (a glyph index of the font, as
-// GlyphIndexFromCharCode gives). False, `out` unchanged, when there is
-// nothing to draw: no font, glyph 0 or beyond the face, an empty glyph, a
-// bitmap-only face, an error of FreeType. Safe from any thread.
-CA_EXPORT bool CA_GetGlyphOutline(CCA_Font* font, unsigned int glyph, CA_FontOutline* out);
-// The same without a copy: the font's own remembered outline, shared and
-// never changed; null when there is nothing to draw.
-CA_EXPORT std::shared_ptr<const CA_FontOutline> CA_FindGlyphOutline(CCA_Font* font,
-                                                                    unsigned int glyph);
-
-// Font units per em of a scalable loaded font; 0 when nothing is loaded or
-// the face is not scalable.
-CA_EXPORT int CA_GetFontUnitsPerEm(CCA_Font* font);
 
 // The face's ascent above the baseline and descent below it (positive
 // downwards), in thousandths of the em, from its horizontal header; false,

@@ -7,18 +7,8 @@
 #include "ca_export.h"
 #include "crf_oesplugin.h"
 
-// Statuses of the plug-in's operations besides 0 (success).
-enum CRF_OESStatus : int {
-  CRF_OES_OK = 0,
-  CRF_OES_NOT_SEAL_DATA = 1,   // neither a seal file nor a signed value (of that request)
-  CRF_OES_NO_PICTURE = 2,      // the seal's picture is empty or of no known kind
-  CRF_OES_UNKNOWN_METHOD = 3,  // a digest method this plug-in does not know
-  CRF_OES_UNKNOWN_HANDLE = 4,  // a digest handle that is not open
-  CRF_OES_DIGEST_FAILED = 5,   // the digest library refused
-};
-
-// Capability number of the stepwise digest (DigestBegin/Update/End).
-constexpr int CRF_OES_STEPWISE_DIGEST = 17;
+// Its statuses (CRF_OESStatus) and capability numbers are those of
+// crf_oesplugin.h.
 
 // The reference OES seal plug-in, usable by a host as it is and the model
 // for wrapping a vendor's. It verifies nothing: pictures come out of seal
@@ -32,9 +22,9 @@ constexpr int CRF_OES_STEPWISE_DIGEST = 17;
 // CRF_OES_NO_PICTURE. Bytes that are no seal structure but a picture themselves (a raster picture
 // or an OFD package) are handed back as they are, with both sizes 0. `pluginData` and `renderMode`
 // are not used, nor the image-check hook that the library lends: the kind is told here.
-//   GetPictureFromSecond: `second` is a seal file (Seal.esl).
-//   GetPictureFromFirst:  `first` is a signed value (SignedValue.dat); its
-//                         seal's picture.
+//   GetPictureFromSecond: `sealFile` is a seal file (Seal.esl).
+//   GetPictureFromFirst:  `signedValue` is a signed value (SignedValue.dat);
+//                         its seal's picture.
 //   GetPictureFromBoth:   the signed value's picture, else the seal file's.
 // On failure the out arguments are left as they were.
 //
@@ -55,12 +45,13 @@ class CA_EXPORT CRF_ReferenceOESPlugin : public CRF_OESPlugin {
   CRF_ReferenceOESPlugin& operator=(const CRF_ReferenceOESPlugin&) = delete;
 
   int IsSupported(int capability) override;
-  int GetPictureFromBoth(const std::string& second, const std::string& first, std::string& picture,
-                         std::string& type, int& widthMm, int& heightMm) override;
-  int GetPictureFromFirst(void* pluginData, const std::string& first, int renderMode,
+  int GetPictureFromBoth(const std::string& sealFile, const std::string& signedValue,
+                         std::string& picture, std::string& type, int& widthMm,
+                         int& heightMm) override;
+  int GetPictureFromFirst(void* pluginData, const std::string& signedValue, int renderMode,
                           std::string& picture, std::string& type, int& widthMm,
                           int& heightMm) override;
-  int GetPictureFromSecond(void* pluginData, const std::string& second, int renderMode,
+  int GetPictureFromSecond(void* pluginData, const std::string& sealFile, int renderMode,
                            std::string& picture, std::string& type, int& widthMm,
                            int& heightMm) override;
   int DigestOnce(void* pluginData, const std::string& data, const char* method,

@@ -13,7 +13,7 @@
 
 class COFD_Document;
 
-// One <ObjectRef PageRef="10">70</ObjectRef>.
+// One `<ObjectRef PageRef="10">70</ObjectRef>`.
 struct OFD_TagObjectRef {
   unsigned pageId = 0;    // 0 when PageRef is not a number
   unsigned objectId = 0;  // 0 when the text is not a number

@@ -10,8 +10,7 @@ namespace varnel {
 
 namespace {
 
-// Capability number of the stepwise digest.
-constexpr int kStepwiseDigest = 17;
+constexpr int kStepwiseDigest = CRF_OES_STEPWISE_DIGEST;
 // The stepwise digest copies at most one chunk of the caller's data at a time.
 constexpr unsigned int kChunkSize = 16384;
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -24,6 +26,16 @@ using ImageParam = varnel::RenderSealParam::ImageParam;
 TEST(PublicHeaderTest, StandsAloneInTwoUnits) {
   EXPECT_EQ(apitest::HeaderAloneFirst(), 2);
   EXPECT_EQ(apitest::HeaderAloneSecond(), 1);
+}
+
+// The header's version, the library's and the build's are one.
+TEST(PublicHeaderTest, VersionIsTheBuildsInHeaderAndLibrary) {
+  EXPECT_STREQ(varnel::Version(), VARNEL_VERSION_STRING);
+  EXPECT_STREQ(VARNEL_VERSION_STRING, VARNEL_BUILD_VERSION);
+  const std::string parts = std::to_string(VARNEL_VERSION_MAJOR) + "." +
+                            std::to_string(VARNEL_VERSION_MINOR) + "." +
+                            std::to_string(VARNEL_VERSION_PATCH);
+  EXPECT_EQ(parts, VARNEL_VERSION_STRING);
 }
 
 TEST(PublicHeaderTest, RecordsKeepTheirOrder) {

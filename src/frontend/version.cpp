@@ -1,0 +1,7 @@
+#include "varnel/varnel.h"
+
+namespace varnel {
+
+const char* Version() { return VARNEL_VERSION_STRING; }
+
+}  // namespace varnel
