@@ -20,7 +20,9 @@ packages=(
   # Man pages of the CLI, made from its --help.
   help2man
   # The Python package, its tests and the batch example.
-  python3-dev pybind11-dev python3-pybind11 python3-numpy python3-pytest
+  python3-dev pybind11-dev python3-pybind11 python3-numpy python3-pytest python3-setuptools python3-venv python3-pip
+  # The API reference of the installed headers.
+  doxygen
   python3-dask python3-distributed
   fonts-wqy-zenhei fonts-arphic-ukai fonts-arphic-uming fonts-dejavu-core
   # The WebAssembly build (scripts/wasm-deps.sh builds its libraries from
