@@ -259,3 +259,33 @@ def test_tagged_text_is_what_varnel_text_reads(cli, documents):
         for tag in json.loads(cli("tags", path, "--json").stdout)["tags"]:
             if tag["root"]:
                 walk(tag["root"])
+
+
+def test_an_attachment_name_that_two_share_is_refused(cli, tmp_path):
+    ns = 'xmlns:ofd="http://www.ofdspec.org/2016"'
+    parts = {
+        "OFD.xml": f"<ofd:OFD {ns}><ofd:DocBody><ofd:DocRoot>Doc_0/Document.xml</ofd:DocRoot>"
+                   "</ofd:DocBody></ofd:OFD>",
+        "Doc_0/Document.xml": f"<ofd:Document {ns}><ofd:CommonData/><ofd:Pages/>"
+                              "<ofd:Attachments>Attachments.xml</ofd:Attachments></ofd:Document>",
+        "Doc_0/Attachments.xml": f"<ofd:Attachments {ns}>"
+                                 '<ofd:Attachment Name="a"><ofd:FileLoc>1.bin</ofd:FileLoc>'
+                                 '</ofd:Attachment><ofd:Attachment Name="a">'
+                                 "<ofd:FileLoc>2.bin</ofd:FileLoc></ofd:Attachment>"
+                                 '<ofd:Attachment Name="b"><ofd:FileLoc>2.bin</ofd:FileLoc>'
+                                 "</ofd:Attachment></ofd:Attachments>",
+        "Doc_0/1.bin": "one", "Doc_0/2.bin": "two",
+    }
+    path = tmp_path / "two-names.ofd"
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
+        for name, data in parts.items():
+            z.writestr(name, data)
+    doc = varnel.open(path)
+    assert [a["name"] for a in doc.attachments] == ["a", "a", "b"]
+    with pytest.raises(varnel.Error, match="more than one attachment is named a"):
+        doc.read_attachment("a")
+    assert doc.read_attachment("b") == b"two"
+    result = cli("attachments", path, "--extract", "a", "-o", tmp_path / "out.bin", check=False)
+    assert result.returncode == 1
+    assert result.stderr == b"varnel attachments: more than one attachment is named a\n"
+    assert not (tmp_path / "out.bin").exists()
