@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_map>
 
 #include "invoice/invoice_text.h"
 #include "platform/ofd_attachments.h"
@@ -26,35 +27,41 @@ OFD_FieldKind KindOf(const std::string& name) {
 
 // The references of one field in the tags, in the order written.
 using TaggedField = std::vector<OFD_TagObjectRef>;
-using TaggedFields = std::vector<std::pair<std::string, TaggedField>>;
 
-TaggedField* FindTagged(TaggedFields& fields, const std::string& name) {
-  for (auto& field : fields) {
-    if (field.first == name) return &field.second;
+// Fields by name in the order first met; looked up by name, as a tag file
+// may hold millions.
+struct TaggedFields {
+  std::vector<std::pair<std::string, TaggedField>> fields;
+  std::unordered_map<std::string, std::size_t> index;
+
+  const TaggedField* Find(const std::string& name) const {
+    auto hit = index.find(name);
+    return hit == index.end() ? nullptr : &fields[hit->second].second;
   }
-  return nullptr;
-}
+  TaggedField& Add(const std::string& name) {
+    auto hit = index.find(name);
+    if (hit != index.end()) return fields[hit->second].second;
+    index.emplace(name, fields.size());
+    fields.emplace_back(name, TaggedField());
+    return fields.back().second;
+  }
+};
 
 using Values = std::vector<std::pair<std::string, std::string>>;
 
 // Leaf fields of a tree, by local name in document order; the rows of
 // GoodsInfos apart. Containers (Buyer, Seller) add no name of their own.
 struct FlatTree {
-  TaggedFields tagged;                     // fields that point at objects
-  std::vector<TaggedFields> taggedLines;   // the same per row
-  Values values;  // attachment fields
+  TaggedFields tagged;                    // fields that point at objects
+  std::vector<TaggedFields> taggedLines;  // the same per row
+  Values values;                          // attachment fields
   std::vector<Values> valueLines;
 };
 
-void AddLeaf(const OFD_TagNode& node, TaggedFields* tagged,
-             Values* values) {
+void AddLeaf(const OFD_TagNode& node, TaggedFields* tagged, Values* values) {
   if (tagged && !node.objects.empty()) {
-    TaggedField* field = FindTagged(*tagged, node.name);
-    if (!field) {
-      tagged->emplace_back(node.name, TaggedField());
-      field = &tagged->back().second;
-    }
-    field->insert(field->end(), node.objects.begin(), node.objects.end());
+    TaggedField& field = tagged->Add(node.name);
+    field.insert(field.end(), node.objects.begin(), node.objects.end());
   }
   if (values) values->emplace_back(node.name, node.data);
 }
@@ -162,17 +169,15 @@ OFD_InvoiceField MakeField(const std::string& name, const std::string* value,
   return field;
 }
 
-std::vector<OFD_InvoiceField> MakeFields(
-    const Values& values, TaggedFields tagged,
-    const std::set<std::string>& uncovered) {
+std::vector<OFD_InvoiceField> MakeFields(const Values& values, const TaggedFields& tagged,
+                                         const std::set<std::string>& uncovered) {
   std::vector<OFD_InvoiceField> fields;
   std::set<std::string> named;
   for (const auto& value : values) {
     if (!named.insert(value.first).second) continue;
-    fields.push_back(
-        MakeField(value.first, &value.second, FindTagged(tagged, value.first), uncovered));
+    fields.push_back(MakeField(value.first, &value.second, tagged.Find(value.first), uncovered));
   }
-  for (const auto& field : tagged) {
+  for (const auto& field : tagged.fields) {
     if (named.insert(field.first).second) {
       fields.push_back(MakeField(field.first, nullptr, &field.second, uncovered));
     }
@@ -247,11 +252,13 @@ bool OFD_ReadInvoice(const COFD_Document* document, const std::vector<OFD_Signat
   out.tagCoverage = CoverageOf(out.tagPart, uncovered);
   out.fields = MakeFields(values.values, tagged.tagged, uncovered);
   const std::size_t lines = std::max(values.valueLines.size(), tagged.taggedLines.size());
+  const Values noValues;
+  const TaggedFields noTags;
   for (std::size_t i = 0; i < lines; ++i) {
+    const Values& rowValues = i < values.valueLines.size() ? values.valueLines[i] : noValues;
+    const TaggedFields& rowTags = i < tagged.taggedLines.size() ? tagged.taggedLines[i] : noTags;
     OFD_InvoiceLine line;
-    line.fields = MakeFields(i < values.valueLines.size() ? values.valueLines[i] : Values(),
-                             i < tagged.taggedLines.size() ? tagged.taggedLines[i] : TaggedFields(),
-                             uncovered);
+    line.fields = MakeFields(rowValues, rowTags, uncovered);
     out.lines.push_back(std::move(line));
   }
   invoice = std::move(out);
