@@ -142,14 +142,24 @@ bool HasChildElement(const pugi::xml_node& node) {
   return false;
 }
 
-OFD_TagNode ReadNode(const pugi::xml_node& node, ObjectFinder& finder) {
-  OFD_TagNode out;
+// Fields and references a call may still read; each becomes a copy that
+// front ends copy again, so they are counted apart from the XML's own limits.
+struct FieldCount {
+  std::size_t left = OFD_MAX_TAG_FIELDS;
+  bool Take() { return left > 0 && left-- > 0; }
+};
+
+// False when the tree holds more than `count` allows; `out` is then cut.
+bool ReadNode(const pugi::xml_node& node, ObjectFinder& finder, FieldCount& count,
+              OFD_TagNode& out) {
+  if (!count.Take()) return false;
   out.name = OFD_LocalName(node.name());
   out.nameSpace = NamespaceOf(node);
   if (!HasChildElement(node)) out.data = OFD_Text(node);
   for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
     if (child.type() != pugi::node_element) continue;
     if (OFD_IsTag(child, "ObjectRef")) {
+      if (!count.Take()) return false;
       OFD_TagObjectRef ref;
       ref.pageId = OFD_ParseId(OFD_Attr(child, "PageRef"));
       ref.objectId = OFD_ParseId(OFD_Text(child).c_str());
@@ -158,10 +168,15 @@ OFD_TagNode ReadNode(const pugi::xml_node& node, ObjectFinder& finder) {
     } else if (OFD_IsTag(child, "ObjectData")) {
       out.data += OFD_Text(child);
     } else {
-      out.children.push_back(ReadNode(child, finder));
+      out.children.emplace_back();
+      if (!ReadNode(child, finder, count, out.children.back())) return false;
     }
   }
-  return out;
+  return true;
+}
+
+std::string TooManyFields() {
+  return "has more than " + std::to_string(OFD_MAX_TAG_FIELDS) + " fields and references";
 }
 
 }  // namespace
@@ -176,6 +191,7 @@ bool OFD_GetCustomTags(const COFD_Document* document, std::vector<OFD_CustomTag>
     const COFD_Document::Impl& doc = *CA_ImplAccess::Of(document);
     const std::vector<std::string> folders{OFD_FolderOf(listPart), doc.folder, ""};
     ObjectFinder finder(&doc);
+    FieldCount count;
     std::set<std::string> read;
     for (pugi::xml_node node = list->Root().first_child(); node; node = node.next_sibling()) {
       if (!OFD_IsTag(node, "CustomTag")) continue;
@@ -196,7 +212,10 @@ bool OFD_GetCustomTags(const COFD_Document* document, std::vector<OFD_CustomTag>
           continue;
         }
         std::unique_ptr<OFD_XmlPart> file = doc.pkg->LoadXml(part, &tag.problem);
-        if (file) tag.root = ReadNode(file->Root(), finder);
+        if (file && !ReadNode(file->Root(), finder, count, tag.root)) {
+          tag.problem = tag.part + " " + TooManyFields();
+          tag.root = OFD_TagNode();
+        }
       }
       found.push_back(std::move(tag));
     }
@@ -213,6 +232,12 @@ bool OFD_ReadFieldTree(const std::vector<unsigned char>& xml, OFD_TagNode& root,
       xml, OFD_XmlLimits{OFD_MAX_XML_DEPTH, OFD_MAX_XML_ELEMENTS, &budget}, error);
   if (!part) return false;
   ObjectFinder none(nullptr);
-  root = ReadNode(part->Root(), none);
+  FieldCount count;
+  OFD_TagNode read;
+  if (!ReadNode(part->Root(), none, count, read)) {
+    error = "the XML " + TooManyFields();
+    return false;
+  }
+  root = std::move(read);
   return true;
 }

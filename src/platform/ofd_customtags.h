@@ -33,6 +33,10 @@ struct OFD_TagObjectRef {
 
 // What the texts of all references of one document's tags may hold.
 constexpr std::size_t OFD_MAX_TAG_TEXT_BYTES = 64u << 20;
+// Fields (elements) and references that one document's tag files, or one
+// field tree, may hold; a tag file past it is a problem ("... has more than
+// 200000 fields and references").
+constexpr std::size_t OFD_MAX_TAG_FIELDS = 200000;
 
 struct OFD_TagNode {
   std::string name;       // local name ("InvoiceNo")

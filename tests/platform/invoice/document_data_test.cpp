@@ -302,3 +302,40 @@ TEST(CustomTags, ReferencesToLongTextsStopAtTheirBound) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each field and reference is copied by every front end: their count has a
+// bound of its own, within the XML's.
+TEST(CustomTags, TreesPastTheFieldBoundAreRefused) {
+  std::string many = "<t xmlns:ofd=\"http://www.ofdspec.org/2016\">";
+  for (std::size_t i = 0; i <= OFD_MAX_TAG_FIELDS / 2; ++i) {
+    many += "<f><ofd:ObjectRef PageRef=\"1\">2</ofd:ObjectRef></f>";
+  }
+  many += "</t>";
+  OFD_TagNode root;
+  root.name = "kept";
+  std::string error;
+  EXPECT_FALSE(OFD_ReadFieldTree(std::vector<unsigned char>(many.begin(), many.end()), root, error));
+  EXPECT_EQ(root.name, "kept");
+  EXPECT_EQ(error, "the XML has more than 200000 fields and references");
+
+  testsupport::ZipWriter zip;
+  const std::string ns = "xmlns:ofd=\"http://www.ofdspec.org/2016\"";
+  zip.Add("OFD.xml", "<ofd:OFD " + ns + "><ofd:DocBody><ofd:DocRoot>Doc_0/Document.xml"
+                     "</ofd:DocRoot></ofd:DocBody></ofd:OFD>");
+  zip.Add("Doc_0/Document.xml", "<ofd:Document " + ns + "><ofd:CommonData/><ofd:Pages/>"
+                                "<ofd:CustomTags>Tags.xml</ofd:CustomTags></ofd:Document>");
+  zip.Add("Doc_0/Tags.xml", "<ofd:CustomTags " + ns + "><ofd:CustomTag><ofd:FileLoc>T.xml"
+                            "</ofd:FileLoc></ofd:CustomTag></ofd:CustomTags>");
+  zip.Add("Doc_0/T.xml", many);
+  LoadedDocument doc(zip.Finish());
+  ASSERT_NE(doc.document(), nullptr);
+  std::vector<OFD_CustomTag> tags;
+  ASSERT_TRUE(OFD_GetCustomTags(doc.document(), tags, error)) << error;
+  ASSERT_EQ(tags.size(), 1u);
+  EXPECT_EQ(tags[0].problem, "/Doc_0/T.xml has more than 200000 fields and references");
+  EXPECT_TRUE(tags[0].root.children.empty());
+}
+
+}  // namespace
