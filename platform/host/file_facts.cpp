@@ -79,10 +79,15 @@ bool RasterFacts(const std::vector<unsigned char>& bytes, const std::string& nam
   varnel::ReaderPtr reader(
       ICA_StreamReader::CreateMemoryStreamReader(bytes.data(), bytes.size(), 0));
   if (!reader) throw std::bad_alloc();
-  int format = 0;
-  varnel::DibPtr bitmap(CA_LoadBitmapFromStream(reader.get(), 0, nullptr, nullptr, &format));
+  const int format = CA_GetImageFormat(reader.get());
+  int status = CA_DECODE_UNREADABLE;
+  varnel::DibPtr bitmap(CA_DecodeBitmap(reader.get(), 0, &status, nullptr));
+  if (status == CA_DECODE_OUT_OF_MEMORY) throw std::bad_alloc();
   if (!bitmap) {
-    error = Error{ErrorKind::kUnknownSealData, "cannot decode the picture in " + name};
+    error = Error{ErrorKind::kUnknownSealData,
+                  status == CA_DECODE_TOO_LARGE
+                      ? "the picture in " + name + " is larger than a bitmap may be"
+                      : "cannot decode the picture in " + name};
     return false;
   }
   facts = Value::Object()

@@ -3,6 +3,9 @@
 // a picture that is also a package. None may read as a sound signature.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -112,6 +115,78 @@ TEST(HostileSignaturesCli, RepeatedNamesAreRefusedEverywhere) {
   EXPECT_NE(info.out.find("JPEG picture"), std::string::npos) << info.out;
   clitest::Result page = clitest::Run({"page", Hostile("jpeg-polyglot.jpg"), "-o", "-"});
   EXPECT_EQ(page.code, 1) << page.err;
+}
+
+}  // namespace
+
+namespace {
+
+// The big cases of make_hostile_seals.py, written once per run into a
+// temporary folder: seal pictures of 8000 x 8000 pixels, half a gigabyte of
+// zeros after one pixel's row, ten thousand signature entries, fifteen pages
+// heavy with XML.
+class BigSealFixtures {
+ public:
+  static const std::string& Folder() {
+    static BigSealFixtures fixtures;
+    return fixtures.folder_;
+  }
+
+ private:
+  BigSealFixtures() {
+    char pattern[] = "/tmp/varnel-seals-XXXXXX";
+    if (!mkdtemp(pattern)) return;
+    clitest::Result made = clitest::Run({Hostile("make_hostile_seals.py"), "--big", pattern}, "",
+                                        "/usr/bin/python3");
+    if (made.code == 0) folder_ = pattern;
+  }
+  ~BigSealFixtures() {
+    if (!folder_.empty()) clitest::Run({"-rf", folder_}, "", "/bin/rm");
+  }
+  std::string folder_;
+};
+
+TEST(HostileSignaturesCli, LargeSealsAndListsAreBoundedAndSaid) {
+  const std::string& folder = BigSealFixtures::Folder();
+  if (folder.empty()) GTEST_SKIP() << "the fixtures' generator did not run";
+  const std::string out = folder + "/out.png";
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    const char* said;  // on standard error
+    int lines;
+  } cases[] = {
+      {{"page", folder + "/seal-8000.ofd", "-o", out}, 0,
+       "varnel page: page 1, seal 1: its signed value /Doc_0/Signs/Sign_0/SignedValue.dat gives "
+       "a seal picture of 8000 x 8000 pixels, more than the 4194304 pixels of a seal picture\n",
+       1},
+      {{"page", folder + "/seal-8000.ofd", "-o", out, "--strict"}, 1,
+       "more than the 4194304 pixels of a seal picture (--strict)\n", 1},
+      {{"page", folder + "/seal-8000-x16.ofd", "-o", out}, 0, "page 1, seal 16: ", 16},
+      {{"page", folder + "/seal-2048-x16.ofd", "-o", out}, 0, "", 0},
+      {{"page", folder + "/seal-png-zeros.ofd", "-o", out}, 0, "", 0},
+      {{"decode", folder + "/png-zeros.png", "-o", out}, 0, "", 0},
+      {{"decode", folder + "/png-8000.png", "-o", out}, 1,
+       "is 8000 x 8000 pixels, more than the 4194304 pixels of a seal picture\n", 1},
+      {{"info", folder + "/sig-list-100000.ofd"}, 0,
+       "signatures left out: the signature list has more than 1000 entries", 2},
+      {{"verify", folder + "/sig-list-10000.ofd"}, 3, "", 0},
+      {{"page", folder + "/pages-heavy-xml.ofd", "--pages", "all", "--jobs", "15", "-o",
+        folder + "/pages"},
+       0, "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+    clitest::Result result = clitest::Run(c.args);
+    EXPECT_EQ(result.code, c.code) << result.err;
+    EXPECT_NE(result.err.find(c.said), std::string::npos) << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), c.lines) << result.err;
+  }
+  // Every entry past the first says it repeats; the list stops at its limit.
+  clitest::Result list = clitest::Run({"verify", folder + "/sig-list-10000.ofd"});
+  EXPECT_NE(list.out.find("signature list: unverifiable\n  reason: the signature list has more "
+                          "than 1000 entries"),
+            std::string::npos);
 }
 
 }  // namespace
