@@ -173,7 +173,7 @@ const CommandSpec& PageCommand() {
          {"pages", "LIST", "pages such as 1-3,7, or all"},
          {"jobs", "J", "pages drawn at once with --pages (default: the cores)"},
          {"dpi", "D", "resolution, 1 to 2400 (default 96)"},
-         {"print", "", "as for printing: annotations and seals that print, not those for the screen"}}},
+         {"print", "", "draw as for printing, not for the screen (Print, NoView)"}}},
        {"Seals",
         {{"no-seals", "", "leave the seal annotations out"},
          {"cross-out", "", "cross the seals out"},
