@@ -16,6 +16,7 @@
 
 #include "cli_args.h"
 #include "document_run.h"
+#include "trust_options.h"
 #include "file_io.h"
 #include "page_list.h"
 #include "page_output.h"
@@ -177,9 +178,12 @@ const CommandSpec& PageCommand() {
        {"Seals",
         {{"no-seals", "", "leave the seal annotations out"},
          {"cross-out", "", "cross the seals out"},
-         {"verify", "", "cross out the seals whose signature is not valid"},
+         {"verify", "",
+          "cross out the seals whose signature is not valid (and, with\n"
+          "trust anchors, not trusted)"},
          {"gray", "", "grey colour mode of the seals"},
          {"black", "", "black colour mode of the seals (excludes --gray)"}}},
+       TrustOptions(),
        {"What cannot be read",
         {{"strict", "", "fail on anything left out instead (exit 1, no output)"},
          {"timeout", "S", "fail when the page (with --pages: all of them) takes more than S seconds"}}},
@@ -255,6 +259,9 @@ int RunPage(const std::vector<std::string>& words) {
   std::shared_ptr<varnel::host::Document> document =
       OpenFirstDocument(args.Positionals()[0], error);
   if (!document) return Fail(name, kExitFailed, error);
+  std::set<std::string> untrusted;
+  if (!UntrustedSeals(args, *document, untrusted, error)) return Fail(name, kExitFailed, error);
+  draw.crossOutSignedValues = &untrusted;
   std::vector<std::string> documentWarnings;
   for (const std::string& line : document->Warnings()) documentWarnings.push_back("document: " + line);
   if (!ReportLeftOut(name, documentWarnings, draw.strict, error)) {

@@ -1,9 +1,10 @@
-// varnel verify: the state of every signature of a document.
+// varnel verify: the state and trust of every signature of a document.
 #include "commands.h"
 
 #include <cstdio>
 
 #include "cli_args.h"
+#include "trust_options.h"
 #include "varnel/host.h"
 
 namespace cli {
@@ -13,6 +14,31 @@ namespace {
 using varnel::host::CheckName;
 
 constexpr int kExitNotValid = 3;
+constexpr int kExitNotTrusted = 4;
+
+std::string Joined(const std::vector<std::string>& parts, const char* between) {
+  std::string out;
+  for (const std::string& part : parts) out += (out.empty() ? "" : between) + part;
+  return out;
+}
+
+void PrintTrust(const OFD_TrustFacts& t) {
+  std::printf("  trust: %s%s%s\n", OFD_TrustStateName(t.state), t.reason.empty() ? "" : ": ",
+              t.reason.c_str());
+  if (!t.chain.empty()) std::printf("  chain: %s\n", Joined(t.chain, " < ").c_str());
+  if (!t.makerChain.empty()) std::printf("  maker chain: %s\n", Joined(t.makerChain, " < ").c_str());
+  std::printf("  signing time: %s (%s)%s\n", t.signingTime.c_str(), t.signingTimeSource.c_str(),
+              t.validNow == OFD_Check::kFailed ? ", certificates not valid now" : "");
+  if (t.timestamp.present) {
+    std::printf("  timestamp: %s by %s, %s%s%s\n", t.timestamp.time.c_str(),
+                t.timestamp.tsa.empty() ? "an unknown TSA" : t.timestamp.tsa.c_str(),
+                t.timestamp.check == OFD_Check::kAbsent
+                    ? "not checked"
+                    : CheckName(t.timestamp.check, "valid", "invalid"),
+                t.timestamp.reason.empty() ? "" : ": ", t.timestamp.reason.c_str());
+  }
+  for (const std::string& warning : t.warnings) std::printf("  trust warning: %s\n", warning.c_str());
+}
 
 const char* Named(const std::string& algorithm) {
   return algorithm.empty() ? "(none named)" : algorithm.c_str();
@@ -53,6 +79,7 @@ void PrintReport(const OFD_SignatureReport& r) {
   std::printf("  covers %zu part%s:\n", r.references.covered.size(),
               r.references.covered.size() == 1 ? "" : "s");
   for (const std::string& part : r.references.covered) std::printf("    %s\n", part.c_str());
+  PrintTrust(r.trust);
 }
 
 const char kEveryPartCovered[] = "every part is covered";
@@ -72,8 +99,8 @@ void PrintCoverage(const std::vector<std::string>& uncovered) {
 const CommandSpec& VerifyCommand() {
   static const CommandSpec spec = {
       "verify",
-      "DOC.ofd [--json]",
-      "check the document's signatures",
+      "DOC.ofd [--json] [--trust PATH]... [--intermediates PATH]... [--crl PATH]...",
+      "check the document's signatures and who made them",
       "Checks every signature listed in the document's Signatures.xml: the digests\n"
       "of the signed parts, the digest of Signature.xml in the signed value, the\n"
       "signer's signature and the seal maker's. One line per signature, or JSON.\n"
@@ -83,13 +110,21 @@ const CommandSpec& VerifyCommand() {
       "or lists the parts no valid signature covers (a valid signature also covers\n"
       "its own Signature.xml, signed value and seal file; Signatures.xml, which\n"
       "signatures are added to, is never counted).\n"
-      "This is integrity, not identity: certificates are not checked against any\n"
-      "trust anchor.\n",
-      {{"Options", {{"json", "", "print JSON instead of text"}}}},
-      "Exit status: 0 every signature valid, 3 any is not, 1 the document cannot be\n"
-      "read, 2 usage error.\n",
+      "That is integrity. Trust is apart: with trust anchors (--trust, or the paths\n"
+      "in VARNEL_TRUST) the signer's and the seal maker's certificates are checked\n"
+      "up to one of them (chains built from the signature's own certificates, the\n"
+      "seal's list and --intermediates): each certificate's signature, validity at\n"
+      "the signing time, key usage, revocation by the --crl lists, and the seal's\n"
+      "validity. A timestamp token the signature carries is checked (RFC 3161) and\n"
+      "its time becomes the signing time. Trust: trusted, untrusted (with the\n"
+      "reason), or unknown when no anchors are given; the chain is shown.\n",
+      {{"Options", {{"json", "", "print JSON instead of text"}}}, TrustOptions()},
+      "Exit status: 0 every signature valid and, with anchors, trusted; 3 one is not\n"
+      "valid; 4 all are valid but one is not trusted; 1 the document or a trust file\n"
+      "cannot be read; 2 usage error.\n",
       "  varnel verify doc.ofd\n"
-      "  varnel verify doc.ofd --json > report.json\n"};
+      "  varnel verify doc.ofd --json > report.json\n"
+      "  varnel verify doc.ofd --trust root.pem --crl ca.crl\n"};
   return spec;
 }
 
@@ -100,10 +135,14 @@ int RunVerify(const std::vector<std::string>& words) {
   if (!args.Parse(words, VerifyCommand(), error)) return Fail(name, kExitUsage, error);
   if (args.Positionals().size() != 1) return Fail(name, kExitUsage, "needs one DOC.ofd");
   const std::string path = args.Positionals()[0];
+  std::unique_ptr<OFD_TrustStore> trust;
+  if (!LoadTrust(args, trust, error)) return Fail(name, kExitFailed, error);
   varnel::host::Error failure;
   varnel::host::Verification verification;
+  varnel::host::VerifyOptions options;
+  options.trust = trust.get();
   std::shared_ptr<varnel::host::Package> package = varnel::host::Package::Open(path, failure);
-  if (!package || !varnel::host::VerifyPackage(*package, verification, failure)) {
+  if (!package || !varnel::host::VerifyPackage(*package, verification, failure, options)) {
     return Fail(name, kExitFailed, failure.message);
   }
   for (const std::string& warning : verification.warnings) {
@@ -111,16 +150,22 @@ int RunVerify(const std::vector<std::string>& words) {
   }
   const std::vector<OFD_SignatureReport>& reports = verification.reports;
   bool allValid = true;
-  for (const OFD_SignatureReport& r : reports) allValid &= r.state == OFD_SignatureState::kValid;
+  bool allTrusted = true;
+  for (const OFD_SignatureReport& r : reports) {
+    allValid &= r.state == OFD_SignatureState::kValid;
+    allTrusted &= r.trust.state == OFD_TrustState::kTrusted;
+  }
   if (args.Has("json")) {
     std::printf("%s\n", varnel::host::VerificationValue(path, verification).ToJson().c_str());
   } else {
     if (reports.empty()) std::printf("%s: no signatures\n", path.c_str());
     for (const OFD_SignatureReport& r : reports) PrintReport(r);
     PrintCoverage(verification.uncovered);
-    std::printf("%s\n", varnel::host::kIntegrityOnly);
+    std::printf("%s\n", verification.anchors ? varnel::host::kTrustChecked
+                                              : varnel::host::kIntegrityOnly);
   }
-  return allValid ? kExitOk : kExitNotValid;
+  if (!allValid) return kExitNotValid;
+  return verification.anchors && !allTrusted ? kExitNotTrusted : kExitOk;
 }
 
 }  // namespace cli

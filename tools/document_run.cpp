@@ -3,14 +3,21 @@
 #include <cstdio>
 
 #include "commands.h"
+#include "trust_options.h"
 
 namespace cli {
 
 const OptionGroup& SealOptionGroup() {
-  static const OptionGroup group = {
-      "Seals",
-      {{"no-seals", "", "leave the seal annotations out"},
-       {"verify", "", "cross out the seals whose signature is not valid"}}};
+  static const OptionGroup group = [] {
+    OptionGroup seals = {
+        "Seals",
+        {{"no-seals", "", "leave the seal annotations out"},
+         {"verify", "",
+          "cross out the seals whose signature is not valid (and, with\n"
+          "trust anchors, not trusted)"}}};
+    for (const Option& option : TrustOptionList()) seals.options.push_back(option);
+    return seals;
+  }();
   return group;
 }
 
@@ -52,6 +59,8 @@ bool DocumentRun::Open(const char* name, const Args& args, int& code) {
   code = kExitFailed;
   document = OpenFirstDocument(args.Positionals()[0], error);
   if (!document) return Fail(name, code, error), false;
+  if (!UntrustedSeals(args, *document, untrusted, error)) return Fail(name, code, error), false;
+  options.crossOutSignedValues = &untrusted;
   for (const std::string& warning : document->Warnings()) {
     const std::string line = "document: " + warning;
     if (options.strict) return Fail(name, code, line + " (--strict)"), false;

@@ -2,6 +2,7 @@
 #define VARNEL_TOOLS_DOCUMENT_RUN_H_
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ struct DocumentRun {
   std::string timeoutText;  // as given
   std::shared_ptr<varnel::host::Document> document;
   std::vector<int> numbers;
+  std::set<std::string> untrusted;  // what --verify crosses out for trust
 
   // False with the exit code in `code` (its line written).
   bool Open(const char* name, const Args& args, int& code);

@@ -9,6 +9,7 @@
 #include "host_facts.h"
 #include "host_seal.h"
 #include "host_signatures.h"
+#include "host_trust.h"
 #include "host_value.h"
 
 #endif  // VARNEL_HOST_H_

@@ -31,6 +31,7 @@
 class COFD_Document;
 class COFD_Package;
 class COFD_Page;
+class OFD_TrustStore;
 
 namespace varnel {
 namespace host {
@@ -119,6 +120,10 @@ class VARNEL_EXPORT Document : public std::enable_shared_from_this<Document> {
   // The signed values (OFD_SignatureReport::signedValue) of the signatures
   // that are not valid, verified once on first use; safe from any thread.
   const std::set<std::string>& SignedValuesNotValid() const;
+  // The signed values of the signatures that are not valid or, checked
+  // against `trust`, not trusted; with no anchors in `trust` the same as
+  // SignedValuesNotValid. Verified at each call.
+  std::set<std::string> SignedValuesNotTrusted(const OFD_TrustStore& trust) const;
 
   COFD_Document& platform() const;
   varnel::Varnel& seals() const;

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,9 @@ struct DrawOptions {
   bool seals = true;             // false: the contents alone
   bool crossOut = false;         // every seal crossed out
   bool crossOutNotValid = false; // the seals whose signature is not valid crossed out
+  // These seals crossed out too, by their signed values (as
+  // Document::SignedValuesNotTrusted gives them); null for none. Borrowed.
+  const std::set<std::string>* crossOutSignedValues = nullptr;
   int colorMode = 0;             // seals: 0 own colours, 1 grey, 2 black
   // Stamp text over every seal; null for none. Borrowed for the call.
   const varnel::RenderSealParam::TextParam* text = nullptr;

@@ -18,8 +18,9 @@
 namespace varnel {
 namespace host {
 
-// What every report says beside its state.
+// What every report says beside its state: without trust anchors, and with.
 VARNEL_EXPORT extern const char kIntegrityOnly[];
+VARNEL_EXPORT extern const char kTrustChecked[];
 
 // How to verify: what to trust. A new option is a field here.
 struct VerifyOptions {
@@ -37,6 +38,7 @@ struct Verification {
   // Of the package: signature files no signature lists, one line each
   // ("signature files not listed: ...", OFD_FindUnlistedSignatureFiles).
   std::vector<std::string> warnings;
+  std::size_t anchors = 0;  // trust anchors the certificates were checked against
 };
 
 // Every signature of every document that loads, in order; false with `error`
@@ -54,7 +56,9 @@ VARNEL_EXPORT const char* CheckName(OFD_Check check, const char* passed, const c
 
 // One report: id, type, format, state, reason, signer, signedAt, warnings,
 // seal, references, dataHash, signature, covers, signatureParts,
-// signatureAlgorithm, digestAlgorithm.
+// signatureAlgorithm, digestAlgorithm; trust, trustReason, trustProblems,
+// chain, makerChain, signingTime, signingTimeSource, validNow, timestamp,
+// trustWarnings.
 VARNEL_EXPORT Value SignatureReportValue(const OFD_SignatureReport& report);
 
 // `varnel verify --json` whole: file, signatures, everyPartCovered,

@@ -66,7 +66,12 @@ bool DrawSeals(DrawRun& run, Page& page, ICA_Device& device, const CCA_Matrix& m
       }
       continue;
     }
-    image.crossOut = options.crossOut || notValid.count(OFD_GetSealSignedValue(seal)) ? 1 : 0;
+    const std::string signedValue = OFD_GetSealSignedValue(seal);
+    image.crossOut = options.crossOut || notValid.count(signedValue) ||
+                             (options.crossOutSignedValues &&
+                              options.crossOutSignedValues->count(signedValue))
+                         ? 1
+                         : 0;
     varnel::SealImageReport report;
     document.seals().RenderSignature(&parsed, plugin, pluginData, seal, param, &device, matrix,
                                      &report);

@@ -6,6 +6,7 @@
 #include "platform/cofd_package.h"
 #include "platform/cofd_page.h"
 #include "platform/ica_streamreader.h"
+#include "platform/ofd_truststore.h"
 #include "platform/ofd_verifysignatures.h"
 
 namespace varnel {
@@ -98,6 +99,21 @@ const std::set<std::string>& Document::SignedValuesNotValid() const {
     }
   });
   return impl_->notValid;
+}
+
+std::set<std::string> Document::SignedValuesNotTrusted(const OFD_TrustStore& trust) const {
+  if (trust.AnchorCount() == 0) return SignedValuesNotValid();
+  std::vector<OFD_SignatureReport> reports;
+  OFD_VerifySignatures(impl_->document.get(), reports, &trust);
+  std::set<std::string> found;
+  for (const OFD_SignatureReport& report : reports) {
+    if ((report.state != OFD_SignatureState::kValid ||
+         report.trust.state != OFD_TrustState::kTrusted) &&
+        !report.signedValue.empty()) {
+      found.insert(report.signedValue);
+    }
+  }
+  return found;
 }
 
 std::unique_ptr<Page> Document::LoadPage(int index, bool parse, Error& error) const {

@@ -11,6 +11,7 @@ namespace host {
 
 const char kIntegrityOnly[] =
     "integrity only: certificates are not checked against any trust anchor";
+const char kTrustChecked[] = "certificates checked against the given trust anchors";
 
 bool VerifyDocument(const Document& document, Verification& verification, Error& error,
                     const VerifyOptions& options) {
@@ -21,6 +22,7 @@ bool VerifyDocument(const Document& document, Verification& verification, Error&
     return false;
   }
   OFD_FindUnlistedSignatureFiles(&document.platform(), found.warnings);
+  found.anchors = options.trust ? options.trust->AnchorCount() : 0;
   verification = std::move(found);
   return true;
 }
@@ -55,6 +57,7 @@ bool VerifyPackage(const Package& package, Verification& verification, Error& er
     }
   }
   found.uncovered.assign(left.begin(), left.end());
+  found.anchors = options.trust ? options.trust->AnchorCount() : 0;
   verification = std::move(found);
   return true;
 }
@@ -99,6 +102,20 @@ Value Seal(const OFD_SealFacts& seal) {
       .Set("makerAlgorithm", Value::TextOrNull(seal.makerAlgorithm));
 }
 
+Value CheckValue(OFD_Check check) {
+  if (check == OFD_Check::kAbsent) return Value();
+  return Value::Bool(check == OFD_Check::kPassed);
+}
+
+Value Timestamp(const OFD_TimestampFacts& stamp) {
+  if (!stamp.present) return Value();
+  return Value::Object()
+      .Set("time", Value::TextOrNull(stamp.time))
+      .Set("tsa", Value::TextOrNull(stamp.tsa))
+      .Set("check", Value::Text(CheckName(stamp.check, "valid", "invalid")))
+      .Set("reason", Value::TextOrNull(stamp.reason));
+}
+
 }  // namespace
 
 Value SignatureReportValue(const OFD_SignatureReport& report) {
@@ -122,7 +139,17 @@ Value SignatureReportValue(const OFD_SignatureReport& report) {
       .Set("covers", Texts(report.references.covered))
       .Set("signatureParts", Texts(report.signatureParts))
       .Set("signatureAlgorithm", Value::TextOrNull(report.signatureAlgorithm))
-      .Set("digestAlgorithm", Value::TextOrNull(report.digestAlgorithm));
+      .Set("digestAlgorithm", Value::TextOrNull(report.digestAlgorithm))
+      .Set("trust", Value::Text(OFD_TrustStateName(report.trust.state)))
+      .Set("trustReason", Value::TextOrNull(report.trust.reason))
+      .Set("trustProblems", Texts(report.trust.problems))
+      .Set("chain", Texts(report.trust.chain))
+      .Set("makerChain", Texts(report.trust.makerChain))
+      .Set("signingTime", Value::TextOrNull(report.trust.signingTime))
+      .Set("signingTimeSource", Value::TextOrNull(report.trust.signingTimeSource))
+      .Set("validNow", CheckValue(report.trust.validNow))
+      .Set("timestamp", Timestamp(report.trust.timestamp))
+      .Set("trustWarnings", Texts(report.trust.warnings));
 }
 
 Value VerificationValue(const std::string& file, const Verification& verification) {
@@ -136,7 +163,7 @@ Value VerificationValue(const std::string& file, const Verification& verificatio
       .Set("everyPartCovered", Value::Bool(verification.uncovered.empty()))
       .Set("uncovered", Texts(verification.uncovered))
       .Set("warnings", Texts(verification.warnings))
-      .Set("note", Value::Text(kIntegrityOnly));
+      .Set("note", Value::Text(verification.anchors ? kTrustChecked : kIntegrityOnly));
 }
 
 Value SignatureSummaryValue(const OFD_SignatureReport& report) {

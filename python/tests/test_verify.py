@@ -99,3 +99,47 @@ def test_render_with_verify_crosses_out_what_is_not_valid(fixtures, cli, tmp_pat
         assert (page.render(verify=True) == varnel.decode(out)).all(), name
         crossed = (page.render(verify=True) != page.render()).any()
         assert crossed == (name == "tampered-page.ofd")
+
+
+def trust_reports(cli, path, *args):
+    result = cli("verify", path, "--json", *args, check=False)
+    assert result.returncode in (0, 3, 4), result.stderr
+    return json.loads(result.stdout)["signatures"]
+
+
+@pytest.mark.parametrize("name", ["trust-2020.ofd", "trust-revoked.ofd", "trust-timestamp-2020.ofd",
+                                  "trust-pkcs7-edited-name.ofd", "trust-expired.ofd"])
+def test_trust_equals_the_cli(cli, fixtures, name):
+    trust = fixtures / "trust"
+    path = trust / name
+    ours = [report.as_dict() for report in varnel.open(path).verify(
+        trust=trust / "root.pem", intermediates=[str(trust / "inter.pem")],
+        crls=(trust / "inter.crl.pem").read_bytes())]
+    assert ours == trust_reports(cli, path, "--trust", str(trust / "root.pem"), "--intermediates",
+                                 str(trust / "inter.pem"), "--crl", str(trust / "inter.crl.pem"))
+
+
+def test_trust_answers_apart_from_integrity(fixtures):
+    trust = fixtures / "trust"
+    doc = varnel.open(trust / "trust-pkcs7-edited-name.ofd")
+    plain, = doc.verify()
+    assert (plain.state, plain.trust, plain.trust_reason) == ("valid", "unknown",
+                                                              "no trust anchors given")
+    checked, = doc.verify(trust=[trust / "root.pem", (trust / "inter.der").read_bytes()])
+    assert checked.state == "valid"
+    assert checked.trust == "untrusted"
+    assert checked.trust_reason.startswith("bad certificate signature: ")
+    good, = varnel.open(trust / "trust-2020.ofd").verify(trust=str(trust / "inter.pem"))
+    assert good.trust == "trusted" and good.trust_reason is None
+    assert good.chain[-1] == "CN=varnel trust intermediate,O=varnel trust,C=CN"
+    assert (good.signing_time, good.signing_time_source) == ("2026-03-15T08:30:00Z", "signed value")
+
+
+def test_trust_files_that_cannot_be_used_raise(fixtures):
+    doc = varnel.open(fixtures / "trust" / "trust-2020.ofd")
+    with pytest.raises(varnel.UnreadableInputError, match="no certificate"):
+        doc.verify(trust=b"not a certificate")
+    with pytest.raises(varnel.UnreadableInputError, match="cannot read"):
+        doc.verify(trust="/nonexistent/root.pem")
+    with pytest.raises(varnel.UnreadableInputError, match="no revocation list"):
+        doc.verify(trust=fixtures / "trust" / "root.pem", crls=fixtures / "trust" / "root.pem")

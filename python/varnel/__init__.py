@@ -10,6 +10,7 @@ import copy
 import dataclasses
 import datetime
 import decimal
+import os
 from typing import List, Optional
 
 from . import _varnel
@@ -72,8 +73,10 @@ class SignatureReport:
 
     state: "valid", "modified" (signed parts changed after signing; see
     references["failed"] and data_hash), "invalid" (a signature does not
-    verify) or "unverifiable" (reason says why). This is integrity, not
-    identity: certificates are not checked against any trust anchor.
+    verify) or "unverifiable" (reason says why). That is integrity. trust
+    is identity, checked against the anchors given to Document.verify:
+    "trusted", "untrusted" (trust_reason says why) or "unknown" (no anchors
+    given); chain runs from the signer's certificate up to the anchor.
     """
 
     id: str
@@ -92,6 +95,14 @@ class SignatureReport:
     covers: List[str]
     # Its own Signature.xml, signed value and seal file.
     signature_parts: List[str]
+    trust: str  # "trusted", "untrusted" or "unknown"
+    trust_reason: Optional[str]
+    # Subjects from the signer's certificate up to the anchor.
+    chain: List[str]
+    # The time certificates were checked at, and where it comes from:
+    # "timestamp", "signed value", "Signature.xml" or "now".
+    signing_time: Optional[str]
+    signing_time_source: Optional[str]
     # The algorithms as the signed value and its references name them (OIDs).
     signature_algorithm: Optional[str] = None
     digest_algorithm: Optional[str] = None
@@ -107,6 +118,9 @@ class SignatureReport:
                    seal=fields["seal"], references=fields["references"],
                    data_hash=fields["dataHash"], signature=fields["signature"],
                    covers=fields["covers"], signature_parts=fields["signatureParts"],
+                   trust=fields["trust"], trust_reason=fields["trustReason"],
+                   chain=fields["chain"], signing_time=fields["signingTime"],
+                   signing_time_source=fields["signingTimeSource"],
                    signature_algorithm=fields.get("signatureAlgorithm"),
                    digest_algorithm=fields.get("digestAlgorithm"), fields=fields)
 
@@ -115,10 +129,27 @@ class SignatureReport:
         return copy.deepcopy(self.fields)
 
 
-def _verify(self):
-    """Verifies every signature of the document: a list of SignatureReport."""
+def _trust_items(items):
+    """A path, the bytes of a file, or a list of them, as a list."""
+    if items is None:
+        return []
+    if isinstance(items, (str, bytes, bytearray, memoryview, os.PathLike)):
+        items = [items]
+    return [bytes(item) if isinstance(item, (bytearray, memoryview))
+            else item if isinstance(item, (str, bytes)) else os.fspath(item)
+            for item in items]
+
+
+def _verify(self, trust=None, intermediates=None, crls=None):
+    """Verifies every signature of the document: a list of SignatureReport.
+
+    trust: anchors, intermediates: certificates that help build chains,
+    crls: revocation lists; each a path (a PEM or DER file, or a folder of
+    them), the bytes of one file, or a list of these. Without trust every
+    report's trust is "unknown"."""
     return [SignatureReport._from_json(fields)
-            for fields in _varnel._verify(self)["signatures"]]
+            for fields in _varnel._verify(self, _trust_items(trust), _trust_items(intermediates),
+                                          _trust_items(crls))["signatures"]]
 
 
 def _uncovered_parts(self):

@@ -6,6 +6,7 @@ import numpy.typing
 
 Source = Union[str, bytes, bytearray, memoryview, PathLike]
 Rect = Tuple[float, float, float, float]
+TrustSource = Union[str, bytes, bytearray, memoryview, PathLike]
 Picture = numpy.typing.NDArray[numpy.uint8]
 
 class Error(Exception): ...
@@ -32,6 +33,11 @@ class SignatureReport:
     signature_parts: list[str]
     signature_algorithm: Optional[str]
     digest_algorithm: Optional[str]
+    trust: str
+    trust_reason: Optional[str]
+    chain: list[str]
+    signing_time: Optional[str]
+    signing_time_source: Optional[str]
     def as_dict(self) -> dict: ...
 
 class Stamp:
@@ -82,7 +88,10 @@ class Document:
     def __getitem__(self, index: int) -> Page: ...
     def __iter__(self) -> Iterator[Page]: ...
     def info(self) -> dict: ...
-    def verify(self) -> list[SignatureReport]: ...
+    def verify(self, trust: Optional[Union[TrustSource, list[TrustSource]]] = None,
+               intermediates: Optional[Union[TrustSource, list[TrustSource]]] = None,
+               crls: Optional[Union[TrustSource, list[TrustSource]]] = None
+               ) -> list[SignatureReport]: ...
     def uncovered_parts(self) -> list[str]: ...
     @property
     def attachments(self) -> list[dict]: ...

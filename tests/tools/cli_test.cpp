@@ -455,7 +455,12 @@ TEST_F(CliTest, VerifyJsonHasEveryField) {
             "\"/OFD.xml\"],\"signatureParts\":[\"/Doc_0/Signs/Sign_0/Seal.esl\","
             "\"/Doc_0/Signs/Sign_0/Signature.xml\",\"/Doc_0/Signs/Sign_0/SignedValue.dat\"],"
             "\"signatureAlgorithm\":\"1.2.156.10197.1.501\",\"digestAlgorithm\":"
-            "\"1.2.156.10197.1.401\"}],"
+            "\"1.2.156.10197.1.401\","
+            "\"trust\":\"unknown\",\"trustReason\":\"no trust anchors given\",\"trustProblems\":"
+            "[\"no trust anchors given\"],\"chain\":[\"CN=varnel signer,O=varnel test,C=CN\"],"
+            "\"makerChain\":[\"CN=varnel seal maker,O=varnel test,C=CN\"],\"signingTime\":"
+            "\"2026-03-15T08:30:00Z\",\"signingTimeSource\":\"signed value\",\"validNow\":true,"
+            "\"timestamp\":null,\"trustWarnings\":[]}],"
             "\"everyPartCovered\":true,\"uncovered\":[],\"warnings\":[],\"note\":\"integrity only: certificates are not checked against any trust anchor\"}\n");
 
   Result tampered = Run({"verify", SignFixture("tampered-page.ofd"), "--json"});
