@@ -73,7 +73,9 @@ TEST(CliTrust, ExitStatusSaysValidTrustedOrNot) {
     std::string line;
     for (const std::string& word : row.args) line += word + " ";
     EXPECT_EQ(r.code, row.code) << line << "\n" << r.out << r.err;
-    if (row.code == 1) EXPECT_EQ(r.err.rfind("varnel verify: ", 0), 0u) << r.err;
+    if (row.code == 1) {
+      EXPECT_EQ(r.err.rfind("varnel verify: ", 0), 0u) << r.err;
+    }
   }
 }
 
