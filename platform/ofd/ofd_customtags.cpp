@@ -11,6 +11,7 @@
 #include "ofd/ofd_numbers.h"
 #include "ofd/ofd_partlist.h"
 #include "ofd/ofd_xml.h"
+#include "ofd/ofd_xmlencoding.h"
 
 namespace {
 
@@ -135,6 +136,16 @@ std::string NamespaceOf(const pugi::xml_node& node) {
   return std::string();
 }
 
+// Every piece of text directly in `node` (text broken by comments or
+// processing instructions included), white space trimmed.
+std::string OwnText(const pugi::xml_node& node) {
+  std::string text;
+  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+    if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) text += child.value();
+  }
+  return OFD_Trim(text);
+}
+
 bool HasChildElement(const pugi::xml_node& node) {
   for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
     if (child.type() == pugi::node_element) return true;
@@ -155,7 +166,7 @@ bool ReadNode(const pugi::xml_node& node, ObjectFinder& finder, FieldCount& coun
   if (!count.Take()) return false;
   out.name = OFD_LocalName(node.name());
   out.nameSpace = NamespaceOf(node);
-  if (!HasChildElement(node)) out.data = OFD_Text(node);
+  if (!HasChildElement(node)) out.data = OwnText(node);
   for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
     if (child.type() != pugi::node_element) continue;
     if (OFD_IsTag(child, "ObjectRef")) {
@@ -166,7 +177,7 @@ bool ReadNode(const pugi::xml_node& node, ObjectFinder& finder, FieldCount& coun
       finder.Resolve(ref);
       out.objects.push_back(ref);
     } else if (OFD_IsTag(child, "ObjectData")) {
-      out.data += OFD_Text(child);
+      out.data += OwnText(child);
     } else {
       out.children.emplace_back();
       if (!ReadNode(child, finder, count, out.children.back())) return false;
@@ -227,9 +238,11 @@ bool OFD_GetCustomTags(const COFD_Document* document, std::vector<OFD_CustomTag>
 
 bool OFD_ReadFieldTree(const std::vector<unsigned char>& xml, OFD_TagNode& root,
                        std::string& error) {
+  std::vector<unsigned char> utf8 = xml;
+  if (!OFD_XmlToUtf8(utf8, error)) return false;
   OFD_XmlBudget budget(OFD_XML_BUDGET_BYTES);
   std::unique_ptr<OFD_XmlPart> part = OFD_XmlPart::Parse(
-      xml, OFD_XmlLimits{OFD_MAX_XML_DEPTH, OFD_MAX_XML_ELEMENTS, &budget}, error);
+      std::move(utf8), OFD_XmlLimits{OFD_MAX_XML_DEPTH, OFD_MAX_XML_ELEMENTS, &budget}, error);
   if (!part) return false;
   ObjectFinder none(nullptr);
   FieldCount count;

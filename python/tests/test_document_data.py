@@ -122,6 +122,15 @@ def test_tagged_text_equals_the_textcodes_of_the_object(documents):
         assert seen or not tags, path.name
 
 
+def parse_xml(raw):
+    """ElementTree of XML in the encoding it declares (expat reads no
+    multi-byte encodings but UTF's itself)."""
+    declared = re.match(rb"<\?xml[^>]*encoding=[\"']([A-Za-z0-9_.-]+)[\"'][^>]*\?>", raw)
+    if declared and declared.group(1).lower() not in (b"utf-8", b"utf8"):
+        return ET.fromstring(raw[declared.end():].decode(declared.group(1).decode()))
+    return ET.fromstring(raw)
+
+
 def leaves(element):
     """(name, text) of the attachment's fields outside the line items, and
     the rows of line items."""
@@ -144,7 +153,7 @@ def test_invoice_fields_equal_the_attachment(documents):
         doc = varnel.open(path)
         invoice = doc.invoice()
         assert invoice is not None, path.name
-        fields, lines = leaves(ET.fromstring(doc.read_attachment(invoice["attachment"])))
+        fields, lines = leaves(parse_xml(doc.read_attachment(invoice["attachment"])))
         first = {}
         for name, text in fields:
             first.setdefault(name, text)

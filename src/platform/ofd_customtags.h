@@ -68,9 +68,10 @@ CA_EXPORT bool OFD_GetCustomTags(const COFD_Document* document, std::vector<OFD_
                                  std::string& error);
 
 // An XML file (an attachment, say) as the same tree of named fields, within
-// the package's limits on an XML part; its ObjectRefs are not looked up.
+// the package's limits on an XML part; its ObjectRefs are not looked up. A
+// file that declares another encoding (GBK, GB18030, ...) is read in it.
 // False, with `error` set and `root` unchanged, for bytes that are not
-// well-formed XML.
+// well-formed XML or not in the encoding they declare.
 CA_EXPORT bool OFD_ReadFieldTree(const std::vector<unsigned char>& xml, OFD_TagNode& root,
                                  std::string& error);
 

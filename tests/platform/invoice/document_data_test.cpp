@@ -339,3 +339,44 @@ TEST(CustomTags, TreesPastTheFieldBoundAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CustomTags, FieldTreesReadTheEncodingTheyDeclare) {
+  struct Case {
+    std::string xml;
+    bool ok;
+    const char* data;  // of the first field
+  };
+  const std::string person = "\xE4\xB8\xAA\xE4\xBA\xBA";  // 个人
+  const Case cases[] = {
+      {"<?xml version=\"1.0\" encoding=\"GBK\"?><a><b>\xB8\xF6\xC8\xCB</b></a>", true,
+       person.c_str()},
+      {"<?xml version='1.0' encoding='gb18030'?><a><b>\xB8\xF6\xC8\xCB</b></a>", true,
+       person.c_str()},
+      {"<?xml version=\"1.0\" encoding=\"utf-8\"?><a><b>" + person + "</b></a>", true,
+       person.c_str()},
+      {"<a><b>" + person + "</b></a>", true, person.c_str()},
+      // Text broken by a comment is still one field's text.
+      {"<a><b> 12<!-- c -->34 <![CDATA[5]]></b></a>", true, "1234 5"},
+      {"<?xml version=\"1.0\" encoding=\"x-no-such\"?><a/>", false, ""},
+      {"<?xml version=\"1.0\" encoding=\"GBK\"?><a><b>\xB8</b></a>", false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.xml);
+    OFD_TagNode root;
+    std::string error;
+    EXPECT_EQ(OFD_ReadFieldTree(std::vector<unsigned char>(c.xml.begin(), c.xml.end()), root,
+                                error),
+              c.ok)
+        << error;
+    if (!c.ok) {
+      EXPECT_FALSE(error.empty());
+      continue;
+    }
+    ASSERT_EQ(root.children.size(), 1u);
+    EXPECT_EQ(root.children[0].data, c.data);
+  }
+}
+
+}  // namespace
