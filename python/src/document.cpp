@@ -119,6 +119,12 @@ DibPtr RenderPage(Page& page, const RenderOptions& options) {
     drawing = varnel::host::DrawPage(*use, draw);
   }
   if (!drawing.ok()) throw Error(drawing.error);
+  // A seal left out is said, as the CLI says it, never silently missing.
+  const std::string seal = "page " + std::to_string(page.index() + 1) + ", seal ";
+  for (const std::string& line : drawing.warnings) {
+    if (line.compare(0, seal.size(), seal) != 0) continue;
+    if (PyErr_WarnEx(PyExc_RuntimeWarning, line.c_str(), 1) != 0) throw py::error_already_set();
+  }
   if (drawing.cutShort) {
     const std::string message = varnel::host::WorkLimitWarning(page.index());
     if (PyErr_WarnEx(PyExc_RuntimeWarning, message.c_str(), 1) != 0) {
@@ -208,7 +214,8 @@ void BindDocument(py::module_& module) {
           "The page on white at `dpi`, with its seals unless `seals` is false, as an\n"
           "H x W x 4 uint8 RGBA array over the rendered bitmap (no copy). With `verify`\n"
           "the seals whose signature is not valid are crossed out. A page stopped by the\n"
-          "work limit of a page is returned as drawn, with a RuntimeWarning.")
+          "work limit of a page is returned as drawn, with a RuntimeWarning, as is each\n"
+          "seal left out (\"page 1, seal 2: ...\").")
       .def(
           "render_png",
           [](Page& page, int dpi, bool seals, const Stamp* stamp, bool gray, bool black,

@@ -82,3 +82,11 @@ def test_a_page_past_the_work_limit_warns_and_still_draws(fixtures):
     with pytest.warns(RuntimeWarning, match="work limit of a page"):
         picture = page.render(dpi=20)
     assert picture.shape[2] == 4
+
+
+def test_a_seal_left_out_warns_with_its_cause(fixtures):
+    page = varnel.open(hostile(fixtures, "huge-seal-picture"))[0]
+    with pytest.warns(RuntimeWarning, match="page 1, seal 1: .* 60000 x 60000 pixels, more than "
+                                            "the 4194304 pixels of a seal picture"):
+        png = page.render_png(dpi=20)
+    assert png.startswith(b"\x89PNG")
