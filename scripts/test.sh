@@ -29,8 +29,10 @@ echo "test: the g++ pass passed"
 
 [ "${VARNEL_QUICK:-0}" = 1 ] && exit 0
 
-# The README's two commands, demo then test, in a scratch clone.
+# The README's two commands, demo then test, in a scratch clone; the Python
+# package installed with pip into a venv.
 bash scripts/check-scripts.sh
+bash scripts/check-pip.sh
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVARNEL_SANITIZE=ON \
       -DVARNEL_BUILD_BENCH=OFF -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang

@@ -51,6 +51,11 @@ struct Command {
 const std::vector<Command>& Commands();
 const Command* FindCommand(const std::string& name);
 
+// The whole command line after the program's name: help, version or one
+// command, its exit code returned and standard output flushed and checked.
+// The platform (varnel::host::PlatformScope) must be set up.
+int RunCommandLine(const std::vector<std::string>& arguments);
+
 // The program's own help and version lines.
 std::string MainHelp();
 std::string VersionText();

@@ -6,6 +6,7 @@
 #include "errors.h"
 #include "stamp.h"
 #include "varnel/host_document.h"
+#include "varnel/varnel.h"
 
 namespace py = pybind11;
 
@@ -13,6 +14,7 @@ namespace vpy {
 void BindDocument(py::module_& module);
 void BindSealCalls(py::module_& module);
 void BindVerify(py::module_& module);
+void BindCommandLine(py::module_& module);
 void BindDocumentData(py::module_& module);
 }  // namespace vpy
 
@@ -29,5 +31,7 @@ PYBIND11_MODULE(_varnel, module) {
   vpy::BindDocument(module);
   vpy::BindSealCalls(module);
   vpy::BindVerify(module);
+  vpy::BindCommandLine(module);
+  module.add_object("__version__", py::str(varnel::Version()));
   vpy::BindDocumentData(module);
 }

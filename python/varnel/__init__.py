@@ -14,6 +14,8 @@ import os
 from typing import List, Optional
 
 from . import _varnel
+
+__version__ = _varnel.__version__
 from ._varnel import (
     Document,
     Error,
@@ -29,6 +31,7 @@ from ._varnel import (
 )
 
 __all__ = [
+    "__version__",
     "Document",
     "Error",
     "FontNotFoundError",
