@@ -15,6 +15,7 @@ class UnknownSealDataError(Error): ...
 class FontNotFoundError(Error): ...
 
 INTEGRITY_ONLY: str
+__version__: str
 
 class SignatureReport:
     id: str
