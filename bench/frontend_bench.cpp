@@ -68,13 +68,24 @@ BENCHMARK(BM_PngSealRoundText)->Arg(0)->Arg(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OfdSealRoundText)->Arg(0)->Arg(5)->Unit(benchmark::kMillisecond);
 
 // Arg 0: the whole call; 1: decoding the seal alone; 2: the stamp alone.
+// Arg 1: 0 an installed CJK font, 1 the small test font (its file
+// registered), whose glyphs cost next to nothing, so that what the whole
+// call adds shows.
 void BM_OfdSealCjkStamp(benchmark::State& state) {
   CCA_Context::Create();
   varnel::SetDeviceCreator(CA_CreateRasterDevice, nullptr);
   std::vector<unsigned char> data = ReadSource("tests/fixtures/ofd/seal-40mm.ofd");
   varnel::RenderSealParam::TextParam text =
       testsupport::StampText("中国测试印章公司专用合同财务电子印章专用", 1, 40, 0xFFC00000);
-  text.fontName = CCA_WString(u"AR PL UKai CN");
+  const bool testFont = state.range(1) == 1;
+  if (testFont) {
+    CCA_Context::Get()->RegisterFontFile(
+        CCA_WString::FromUTF8("Varnel Test"),
+        SourcePath("tests/fixtures/fonts/VarnelTest.ttf").c_str());
+    text.fontName = CCA_WString(u"Varnel Test");
+  } else {
+    text.fontName = CCA_WString(u"AR PL UKai CN");
+  }
   text.verticalAlign = 0;
   varnel::RenderSealParam param{nullptr, &text};
   const int part = static_cast<int>(state.range(0));
@@ -99,12 +110,16 @@ void BM_OfdSealCjkStamp(benchmark::State& state) {
       break;
     }
   }
-  state.SetLabel(part == 0 ? "whole" : part == 1 ? "seal" : "stamp");
+  state.SetLabel(std::string(part == 0 ? "whole" : part == 1 ? "seal" : "stamp") +
+                 (testFont ? ", test font" : ""));
   device.reset();
   varnel::SetDeviceCreator(nullptr, nullptr);
   CCA_Context::Destroy();
 }
-BENCHMARK(BM_OfdSealCjkStamp)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OfdSealCjkStamp)
+    ->ArgNames({"part", "font"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

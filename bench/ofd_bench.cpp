@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <ctime>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/cca_binarybuf.h"
@@ -30,6 +32,7 @@
 #include "platform/cofd_render.h"
 #include "platform/ica_device.h"
 #include "platform/ica_streamreader.h"
+#include "varnel/host.h"
 
 namespace {
 
@@ -245,28 +248,47 @@ BENCHMARK(BM_EncodePage)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// The in-process floor of `varnel page` on the sealed invoice: render and
-// encode (the seals are drawn by the library, not here).
-void BM_RenderAndEncodeInvoice(benchmark::State& state) {
-  LoadedPage loaded(kPages[1].path);
-  if (!loaded.page()) {
-    state.SkipWithError("page did not load");
-    return;
-  }
+// `varnel page` of a page at 150 dpi in process, as the command does it once
+// its process is up: the package opened from its bytes, the page loaded,
+// drawn with its seals through the host layer and encoded on up to four
+// threads, each round afresh; against the command as a whole process below.
+void BM_PageInProcess(benchmark::State& state) {
+  const PageCase& page = kPages[state.range(0)];
+  state.SetLabel(page.name);
+  varnel::host::PlatformScope platform;
+  const std::vector<unsigned char> bytes = ReadSource(page.path);
+  varnel::host::DrawOptions options;
+  options.dpi = 150;
+  CA_PngEncodeOptions encoding;
+  encoding.threads =
+      static_cast<int>(std::min(4u, std::max(1u, std::thread::hardware_concurrency())));
   for (auto _ : state) {
-    DibPtr bitmap = Render(loaded, 150);
+    varnel::host::Error error;
+    std::shared_ptr<varnel::host::Package> package =
+        varnel::host::Package::FromBytes(bytes, page.path, error);
+    std::shared_ptr<varnel::host::Document> document =
+        package ? package->LoadDocument(0, error) : nullptr;
+    varnel::host::PageDrawing drawing;
+    if (document) drawing = varnel::host::DrawPageOf(*document, 0, options);
     CCA_BinaryBuf out;
-    CA_EncodePng(bitmap.get(), out);
+    if (!drawing.ok() || !drawing.picture ||
+        !CA_EncodePngWith(drawing.picture.get(), out, encoding)) {
+      state.SkipWithError("page did not draw");
+      break;
+    }
     benchmark::DoNotOptimize(out.GetBuffer());
   }
 }
-BENCHMARK(BM_RenderAndEncodeInvoice)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageInProcess)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 #if defined(VARNEL_CLI)
-// `varnel page` of the sealed invoice at 150 dpi as a whole process, as a
-// user runs it: start-up, loading, render, seals, PNG, exit.
-void BM_CliPageInvoice(benchmark::State& state) {
-  const std::string document = SourcePath(kPages[1].path);
+// `varnel page` of the same pages at 150 dpi as a whole process, as a user
+// runs it: start-up, library loading, loading, render, seals, PNG, the file
+// written, exit.
+void BM_PageCommand(benchmark::State& state) {
+  const PageCase& page = kPages[state.range(0)];
+  state.SetLabel(page.name);
+  const std::string document = SourcePath(page.path);
   char out[] = "/tmp/varnel-bench-XXXXXX.png";
   const int fd = mkstemps(out, 4);
   if (fd < 0) {
@@ -291,7 +313,7 @@ void BM_CliPageInvoice(benchmark::State& state) {
   }
   unlink(out);
 }
-BENCHMARK(BM_CliPageInvoice)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PageCommand)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif
 
 }  // namespace

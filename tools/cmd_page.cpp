@@ -287,9 +287,11 @@ int RunPage(const std::vector<std::string>& words) {
     std::fprintf(stderr, "varnel %s: %s\n", name, line.c_str());
   }
   if (!drawn.ok()) return Fail(name, kExitFailed, DrawError(drawn, options.timeoutText));
-  // One page: its encoding has every core.
-  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  if (!WriteDrawing(drawn, options, false, args.Get("o"), cores, error)) {
+  // One page: its encoding has the cores, up to four. A page has a few dozen
+  // strips, and past four threads starting each costs about what it saves.
+  const int threads =
+      static_cast<int>(std::min(4u, std::max(1u, std::thread::hardware_concurrency())));
+  if (!WriteDrawing(drawn, options, false, args.Get("o"), threads, error)) {
     return Fail(name, kExitFailed, error);
   }
   return kExitOk;

@@ -45,7 +45,10 @@ struct Strip {
   int rows = 0;
   std::size_t rawSize = 0;  // filtered bytes
   uint32_t adler = 1;
-  std::vector<unsigned char> deflated;
+  // Room for the worst case, written only as far as `deflatedSize`: the
+  // rest is never touched, so the system never maps it in.
+  std::unique_ptr<unsigned char[]> deflated;
+  std::size_t deflatedSize = 0;
 };
 
 // One thread's buffers, kept from piece to piece.
@@ -55,12 +58,11 @@ class StripWorker {
       : bitmap_(bitmap),
         layout_(layout),
         rowBytes_(png_rows::RowBytes(layout, bitmap.GetWidth())),
-        filtered_(rowBytes_ * std::size_t(stripRows)),
-        rowScratch_(std::size_t(bitmap.GetWidth()) * 4 + 16),
-        deflated_(deflate_runs::CompressBound(filtered_.size())) {}
+        filtered_(new unsigned char[rowBytes_ * std::size_t(stripRows)]),
+        rowScratch_(std::size_t(bitmap.GetWidth()) * 4 + 16) {}
 
   void Encode(Strip& strip, bool last) {
-    unsigned char* out = filtered_.data();
+    unsigned char* out = filtered_.get();
     for (int y = strip.firstRow; y < strip.firstRow + strip.rows; ++y) {
       png_rows::WritePaethRow(layout_, bitmap_.GetScanline(y),
                               y > 0 ? bitmap_.GetScanline(y - 1) : nullptr, bitmap_.GetWidth(),
@@ -68,19 +70,18 @@ class StripWorker {
       out += rowBytes_;
     }
     strip.rawSize = rowBytes_ * std::size_t(strip.rows);
-    strip.adler = png_checksums::Adler32(1, filtered_.data(), strip.rawSize);
-    const std::size_t size =
-        compressor_.Compress(filtered_.data(), strip.rawSize, last, deflated_.data());
-    strip.deflated.assign(deflated_.data(), deflated_.data() + size);
+    strip.adler = png_checksums::Adler32(1, filtered_.get(), strip.rawSize);
+    strip.deflated.reset(new unsigned char[deflate_runs::CompressBound(strip.rawSize)]);
+    strip.deflatedSize =
+        compressor_.Compress(filtered_.get(), strip.rawSize, last, strip.deflated.get());
   }
 
  private:
   const CCA_Dib& bitmap_;
   Layout layout_;
   std::size_t rowBytes_;
-  std::vector<unsigned char> filtered_;
+  std::unique_ptr<unsigned char[]> filtered_;  // one strip, every byte written
   std::vector<unsigned char> rowScratch_;
-  std::vector<unsigned char> deflated_;
   deflate_runs::Compressor compressor_;
 };
 
@@ -192,9 +193,9 @@ void WriteImageData(const std::vector<Strip>& strips, ChunkWriter& chunks) {
     adler = i ? png_checksums::CombineAdler32(adler, strip.adler, strip.rawSize) : strip.adler;
     const bool first = i == 0;
     const bool last = i + 1 == strips.size();
-    chunks.Begin("IDAT", strip.deflated.size() + (first ? 2 : 0) + (last ? 4 : 0));
+    chunks.Begin("IDAT", strip.deflatedSize + (first ? 2 : 0) + (last ? 4 : 0));
     if (first) chunks.Add(zlibHeader, 2);
-    chunks.Add(strip.deflated.data(), strip.deflated.size());
+    chunks.Add(strip.deflated.get(), strip.deflatedSize);
     if (last) chunks.AddBigEndian(adler);
     chunks.End();
   }
@@ -215,7 +216,7 @@ bool WritePng(const CCA_Dib& bitmap, Layout layout, const CA_PngEncodeOptions& o
   if (!EncodeStrips(bitmap, layout, stripRows, options, strips)) return false;
 
   std::size_t size = 8 + 25 + 12 + 12 + 256 * 4 + 2 + 4;
-  for (const Strip& strip : strips) size += 12 + strip.deflated.size();
+  for (const Strip& strip : strips) size += 12 + strip.deflatedSize;
   png.reserve(size);
   const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   png.insert(png.end(), signature, signature + 8);
