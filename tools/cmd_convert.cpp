@@ -8,18 +8,11 @@
 #include "commands.h"
 #include "document_run.h"
 #include "file_io.h"
-#include "platform/ca_vectordevice.h"
-#include "platform/cofd_package.h"
-#include "platform/cofd_page.h"
-#include "platform/ica_xmlnode.h"
+#include "varnel/host_convert.h"
 
 namespace cli {
 
 namespace {
-
-// Device pixels of the vector pages: what seal pictures drawn from OFD seals
-// are made at.
-constexpr float kVectorDpi = 300;
 
 bool EndsWith(const std::string& text, const char* tail) {
   const std::string end(tail);
@@ -29,51 +22,15 @@ bool EndsWith(const std::string& text, const char* tail) {
   return last == end;
 }
 
-// Title, author and dates from the document's own information.
-CA_VectorMetadata MetadataOf(const varnel::host::Document& document) {
-  CA_VectorMetadata metadata;
-  ICA_XMLNode* body = document.package().platform().GetDocument(document.index());
-  ICA_XMLNode* info = body ? body->GetChild("DocInfo") : nullptr;
-  if (!info) return metadata;
-  auto field = [info](const char* name) {
-    ICA_XMLNode* node = info->GetChild(name);
-    return node ? node->GetContent() : CCA_String();
-  };
-  metadata.title = field("Title");
-  metadata.author = field("Author");
-  metadata.subject = field("Subject");
-  metadata.creator = field("Creator");
-  metadata.creationDate = field("CreationDate");
-  metadata.modDate = field("ModDate");
-  return metadata;
-}
-
-// Draws the page onto a new page of `file`.
-varnel::host::DeviceForPage PageOf(CCA_VectorDocument& file) {
-  return [&file](varnel::host::Page& loaded, CCA_Matrix& matrix,
-                 varnel::host::Error& error) -> ICA_Device* {
-    COFD_Page& page = loaded.platform();
-    ICA_Device* device = file.BeginPage(page.GetWidth(), page.GetHeight());
-    if (!device) {
-      error.message = "the page has no size that a file can take";
-      return nullptr;
-    }
-    const float scale = kVectorDpi / 25.4f;
-    matrix = CCA_Matrix(scale, 0, 0, scale, 0, 0);
-    const CCA_GRect area = page.GetPageArea();
-    matrix.e = -area.left * scale;
-    matrix.f = -area.top * scale;
-    return device;
-  };
-}
-
-bool Finish(CCA_VectorDocument& file, const std::string& path, std::string& error) {
-  std::vector<unsigned char> bytes;
-  if (!file.Finish(bytes)) {
-    error = "cannot write the file (out of memory or a drawing failed)";
-    return false;
+// Prints what the pages left out; the error line when the file failed.
+bool Report(const char* name, const DocumentRun& run,
+            const varnel::host::Conversion& conversion, std::string& error) {
+  for (const std::string& line : conversion.warnings) {
+    std::fprintf(stderr, "varnel %s: %s\n", name, line.c_str());
   }
-  return WriteOutput(path, bytes.data(), bytes.size(), error);
+  if (conversion.ok()) return true;
+  error = DrawError(conversion.failed, run.timeoutText);
+  return false;
 }
 
 }  // namespace
@@ -94,11 +51,18 @@ const CommandSpec& ConvertCommand() {
        SealOptionGroup(),
        LimitOptionGroup()},
       "PDF metadata (title, author, dates) comes from the document's own\n"
-      "information. What cannot be read is left out with one line on standard\n"
-      "error, as with page; --strict fails instead and writes nothing.\n",
-      "  varnel convert doc.ofd -o doc.pdf\n"
-      "  varnel convert doc.ofd --pages 1 -o page1.svg\n"
-      "  varnel convert doc.ofd -o 'page-%d.svg'\n"};
+      "information, bookmarks from its outline. What cannot be read is left out
+"
+      "with one line on standard error, as with page; --strict fails instead and
+"
+      "writes nothing.
+",
+      "  varnel convert doc.ofd -o doc.pdf
+"
+      "  varnel convert doc.ofd --pages 1 -o page1.svg
+"
+      "  varnel convert doc.ofd -o 'page-%d.svg'
+"};
   return spec;
 }
 
@@ -119,28 +83,28 @@ int RunConvert(const std::vector<std::string>& words) {
   int code = kExitOk;
   if (!run.Open(name, args, code)) return code;
 
+  std::vector<int> indices;
+  for (int number : run.numbers) indices.push_back(number - 1);
   if (!svg) {
-    std::unique_ptr<CCA_VectorDocument> file(
-        CCA_VectorDocument::Create(CA_VectorFormat::kPdf, kVectorDpi));
-    if (!file) return Fail(name, kExitFailed, "out of memory");
-    file->SetMetadata(MetadataOf(*run.document));
-    for (int number : run.numbers) {
-      if (!run.Draw(name, number, PageOf(*file), error)) return Fail(name, kExitFailed, error);
+    varnel::host::Conversion pdf = varnel::host::ConvertToPdf(*run.document, indices, run.options);
+    if (!Report(name, run, pdf, error) ||
+        !WriteOutput(out, pdf.bytes.data(), pdf.bytes.size(), error)) {
+      return Fail(name, kExitFailed, error);
     }
-    if (!Finish(*file, out, error)) return Fail(name, kExitFailed, error);
     return kExitOk;
   }
   if (!pattern && run.numbers.size() != 1) {
     return Fail(name, kExitUsage, "an SVG holds one page: give --pages N or a name with %d");
   }
   for (int number : run.numbers) {
-    std::unique_ptr<CCA_VectorDocument> file(
-        CCA_VectorDocument::Create(CA_VectorFormat::kSvg, kVectorDpi));
-    if (!file) return Fail(name, kExitFailed, "out of memory");
-    if (!run.Draw(name, number, PageOf(*file), error)) return Fail(name, kExitFailed, error);
+    varnel::host::Conversion page =
+        varnel::host::ConvertPageToSvg(*run.document, number - 1, run.options);
     std::string path = out;
     if (pattern) path.replace(path.find("%d"), 2, std::to_string(number));
-    if (!Finish(*file, path, error)) return Fail(name, kExitFailed, error);
+    if (!Report(name, run, page, error) ||
+        !WriteOutput(path, page.bytes.data(), page.bytes.size(), error)) {
+      return Fail(name, kExitFailed, error);
+    }
   }
   return kExitOk;
 }

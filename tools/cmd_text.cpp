@@ -1,35 +1,14 @@
 // varnel text: the text of a document's pages as they read, or every
 // character with its box.
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
 
 #include "commands.h"
 #include "document_run.h"
-#include "platform/ca_textdevice.h"
-#include "platform/cofd_page.h"
+#include "varnel/host_convert.h"
 
 namespace cli {
-
-namespace {
-
-// Device pixels per millimetre of the text device: only the seal loop and
-// the work limits look at them.
-constexpr float kTextScale = 4;
-
-using varnel::host::Value;
-
-Value Box(const CCA_GRect& box) {
-  return Value::Array()
-      .Append(Value::Number(box.left))
-      .Append(Value::Number(box.top))
-      .Append(Value::Number(box.right))
-      .Append(Value::Number(box.bottom));
-}
-
-}  // namespace
 
 const CommandSpec& TextCommand() {
   static const CommandSpec spec = {
@@ -61,73 +40,24 @@ int RunText(const std::vector<std::string>& words) {
   int code = kExitOk;
   if (!run.Open(name, args, code)) return code;
   const bool asJson = args.Has("json");
-  Value pages = Value::Array();
+  varnel::host::Value pages = varnel::host::Value::Array();
   std::string text;
   for (std::size_t n = 0; n < run.numbers.size(); ++n) {
     const int number = run.numbers[n];
-    std::vector<CA_TextChar> chars;
-    std::unique_ptr<ICA_Device> device;
-    float width = 0;
-    float height = 0;
-    CCA_GRect pageArea;
-    auto target = [&](varnel::host::Page& loaded, CCA_Matrix& matrix,
-                      varnel::host::Error& why) -> ICA_Device* {
-      const COFD_Page& page = loaded.platform();
-      const CCA_GRect area = page.GetPageArea();
-      matrix = CCA_Matrix(kTextScale, 0, 0, kTextScale, -area.left * kTextScale,
-                          -area.top * kTextScale);
-      CCA_Matrix toPage = matrix;
-      toPage.Invert();
-      width = page.GetWidth();
-      height = page.GetHeight();
-      pageArea = area;
-      const int pixelsWide = std::max(1, int(std::ceil(width * kTextScale)));
-      const int pixelsHigh = std::max(1, int(std::ceil(height * kTextScale)));
-      device.reset(CA_CreateTextDevice(pixelsWide, pixelsHigh, toPage, &chars));
-      if (!device) why.message = "cannot create a device for the page";
-      return device.get();
-    };
-    if (!run.Draw(name, number, target, error)) return Fail(name, kExitFailed, error);
-    CA_KeepTextWithin(chars, pageArea);
-    std::vector<CA_TextLine> lines = CA_GroupTextLines(chars);
+    varnel::host::PageText page = varnel::host::ReadPageText(*run.document, number - 1, run.options);
+    for (const std::string& line : page.drawing.warnings) {
+      std::fprintf(stderr, "varnel %s: %s\n", name, line.c_str());
+    }
+    if (!page.ok()) return Fail(name, kExitFailed, DrawError(page.drawing, run.timeoutText));
     if (asJson) {
-      Value lineValues = Value::Array();
-      for (const CA_TextLine& line : lines) {
-        Value wordValues = Value::Array();
-        for (const CA_TextWord& word : line.words) {
-          std::string wordText;
-          Value charValues = Value::Array();
-          for (std::size_t i = word.first; i < word.first + word.count; ++i) {
-            const CA_TextChar& ch = chars[i];
-            wordText += ch.text.ToUTF8().c_str();
-            charValues.Append(Value::Object()
-                                  .Set("text", Value::Text(ch.text.ToUTF8().c_str()))
-                                  .Set("box", Box(ch.box))
-                                  .Set("font", Value::Text(ch.font.c_str()))
-                                  .Set("size", Value::Number(ch.size))
-                                  .Set("object", Value::Integer(ch.objectId)));
-          }
-          wordValues.Append(Value::Object()
-                                .Set("box", Box(word.box))
-                                .Set("text", Value::Text(wordText))
-                                .Set("chars", std::move(charValues)));
-        }
-        lineValues.Append(
-            Value::Object().Set("box", Box(line.box)).Set("words", std::move(wordValues)));
-      }
-      pages.Append(Value::Object()
-                       .Set("page", Value::Integer(number))
-                       .Set("width", Value::Number(width))
-                       .Set("height", Value::Number(height))
-                       .Set("text", Value::Text(CA_TextOfLines(chars, lines).c_str()))
-                       .Set("lines", std::move(lineValues)));
+      pages.Append(varnel::host::PageTextValue(page, number - 1));
     } else {
       if (n > 0) text += "\f";
-      text += CA_TextOfLines(chars, lines).c_str();
+      text += page.text;
     }
   }
   const std::string output =
-      asJson ? Value::Object().Set("pages", std::move(pages)).ToJson() + "\n" : text;
+      asJson ? varnel::host::Value::Object().Set("pages", std::move(pages)).ToJson() + "\n" : text;
   if (std::fwrite(output.data(), 1, output.size(), stdout) != output.size() ||
       std::fflush(stdout) != 0) {
     return Fail(name, kExitFailed, "cannot write standard output");

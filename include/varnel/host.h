@@ -3,6 +3,7 @@
 
 // The whole host layer (libvarnel_host): see host_document.h first.
 
+#include "host_convert.h"
 #include "host_document.h"
 #include "host_document_data.h"
 #include "host_draw.h"
