@@ -8,6 +8,7 @@
 #include "device/ca_cairo_vector.h"
 #include "device/cca_vectordevice.h"
 #include "device/pdf_resources.h"
+#include "device/svg_ids.h"
 #include "device/vector_resources.h"
 
 struct CCA_VectorDocument::Impl {
@@ -174,7 +175,11 @@ bool CCA_VectorDocument::Finish(std::vector<unsigned char>& bytes) {
                   cairo_surface_status(impl.surface.get()) == CAIRO_STATUS_SUCCESS;
   impl.surface.reset();
   if (!ok) return false;
-  if (impl.format == CA_VectorFormat::kPdf) CA_BlankRepeatedPdfResources(impl.bytes);
+  if (impl.format == CA_VectorFormat::kPdf) {
+    CA_BlankRepeatedPdfResources(impl.bytes);
+  } else {
+    CA_RenumberSvgIds(impl.bytes);
+  }
   bytes.swap(impl.bytes);
   impl.bytes.clear();
   return true;

@@ -168,6 +168,50 @@ py::list SealsOf(Page& page) {
   return seals;
 }
 
+// A failed draw raises; one stopped by the work limit warns.
+void Check(const varnel::host::PageDrawing& drawing, int index) {
+  if (!drawing.ok()) throw Error(drawing.error);
+  if (drawing.cutShort) {
+    const std::string message = varnel::host::WorkLimitWarning(index);
+    if (PyErr_WarnEx(PyExc_RuntimeWarning, message.c_str(), 1) != 0) {
+      throw py::error_already_set();
+    }
+  }
+}
+
+varnel::host::DrawOptions ConvertOptions(bool seals, bool verify) {
+  varnel::host::DrawOptions draw;
+  draw.seals = seals;
+  draw.crossOutNotValid = seals && verify;
+  return draw;
+}
+
+py::bytes Bytes(const std::vector<unsigned char>& bytes) {
+  return py::bytes(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+varnel::host::PageText TextOf(Page& page, bool seals) {
+  varnel::host::PageText text;
+  {
+    py::gil_scoped_release unlocked;
+    text = varnel::host::ReadPageText(page.document(), page.index(), ConvertOptions(seals, false));
+  }
+  Check(text.drawing, page.index());
+  return text;
+}
+
+py::object ToPdf(const Document& document, const py::object& path, bool seals, bool verify) {
+  varnel::host::Conversion pdf;
+  {
+    py::gil_scoped_release unlocked;
+    pdf = varnel::host::ConvertToPdf(document.loaded(), {}, ConvertOptions(seals, verify));
+  }
+  if (!pdf.ok()) throw Error(pdf.failed.error);
+  if (path.is_none()) return Bytes(pdf.bytes);
+  py::module_::import("pathlib").attr("Path")(path).attr("write_bytes")(Bytes(pdf.bytes));
+  return py::none();
+}
+
 template <typename Result, typename Call>
 Result Unlocked(Page& page, Call call) {
   py::gil_scoped_release unlocked;
@@ -227,7 +271,47 @@ void BindDocument(py::module_& module) {
           py::arg("dpi") = 96, py::arg("seals") = true, py::arg("stamp") = py::none(),
           py::arg("gray") = false, py::arg("black") = false, py::arg("cross_out") = false,
           py::arg("verify") = false,
-          "As render(), encoded as PNG bytes (what `varnel page` writes).");
+          "As render(), encoded as PNG bytes (what `varnel page` writes).")
+      .def(
+          "to_svg",
+          [](Page& page, bool seals, bool verify) {
+            varnel::host::Conversion svg;
+            {
+              py::gil_scoped_release unlocked;
+              svg = varnel::host::ConvertPageToSvg(page.document(), page.index(),
+                                                   ConvertOptions(seals, verify));
+            }
+            if (!svg.ok()) throw Error(svg.failed.error);
+            return Bytes(svg.bytes);
+          },
+          py::arg("seals") = true, py::arg("verify") = false,
+          "The page with its seals as SVG bytes (what `varnel convert -o page.svg` writes).")
+      .def(
+          "text", [](Page& page, bool seals) { return TextOf(page, seals).text; },
+          py::arg("seals") = true,
+          "The page's text as it reads, lines ended by newlines, the stamp text of its\n"
+          "seals included (what `varnel text` prints).")
+      .def(
+          "chars",
+          [](Page& page, bool seals) {
+            varnel::host::PageText text = TextOf(page, seals);
+            py::list chars;
+            for (const CA_TextChar& ch : text.chars) {
+              py::dict item;
+              item["text"] = py::str(ch.text.ToUTF8().c_str());
+              item["box"] = Rect(ch.box);
+              item["font"] = py::str(ch.font.c_str());
+              item["size"] = ch.size;
+              item["object"] = ch.objectId;
+              item["drawn"] = ch.drawn;
+              chars.append(item);
+            }
+            return chars;
+          },
+          py::arg("seals") = true,
+          "Every character of the page in reading order: dicts with 'text', 'box' (left,\n"
+          "top, right, bottom in page mm), 'font', 'size' (mm), 'object' (the ID of the\n"
+          "text object, 0 for stamp text) and 'drawn' (False for a space).");
 
   py::class_<Document, std::shared_ptr<Document>>(module, "Document",
                                                   "The first document of an OFD package.")
@@ -250,7 +334,11 @@ void BindDocument(py::module_& module) {
             }
             return ToPython(facts);
           },
-          "What `varnel info --json` tells of the document's package, as a dict.");
+          "What `varnel info --json` tells of the document's package, as a dict.")
+      .def("to_pdf", &ToPdf, py::arg("path") = py::none(), py::arg("seals") = true,
+           py::arg("verify") = false,
+           "Every page with its seals as one PDF (what `varnel convert -o OUT.pdf`\n"
+           "writes): its bytes, or None once written to `path`.");
 
   module.def("_open", &Open, py::arg("source"));
 }
