@@ -51,18 +51,12 @@ const CommandSpec& ConvertCommand() {
        SealOptionGroup(),
        LimitOptionGroup()},
       "PDF metadata (title, author, dates) comes from the document's own\n"
-      "information, bookmarks from its outline. What cannot be read is left out
-"
-      "with one line on standard error, as with page; --strict fails instead and
-"
-      "writes nothing.
-",
-      "  varnel convert doc.ofd -o doc.pdf
-"
-      "  varnel convert doc.ofd --pages 1 -o page1.svg
-"
-      "  varnel convert doc.ofd -o 'page-%d.svg'
-"};
+      "information, bookmarks from its outline. What cannot be read is left out\n"
+      "with one line on standard error, as with page; --strict fails instead and\n"
+      "writes nothing.\n",
+      "  varnel convert doc.ofd -o doc.pdf\n"
+      "  varnel convert doc.ofd --pages 1 -o page1.svg\n"
+      "  varnel convert doc.ofd -o 'page-%d.svg'\n"};
   return spec;
 }
 

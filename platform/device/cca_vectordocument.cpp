@@ -106,7 +106,7 @@ ICA_Device* CCA_VectorDocument::BeginPage(float widthMm, float heightMm) {
   if (!(widthMm > 0 && heightMm > 0) || !std::isfinite(widthMm) || !std::isfinite(heightMm)) {
     return nullptr;
   }
-  if (impl.format == CA_VectorFormat::kSvg && impl.pages > 0) return nullptr;
+  if (impl.format == CA_VectorFormat::kSvg && (impl.pages > 0 || impl.device)) return nullptr;
   if (impl.device && !EndPage()) return nullptr;
   const double pt = 72.0 / 25.4;
   const double pixels = impl.dpi / 25.4;
