@@ -11,7 +11,7 @@
 class COFD_Document;
 class COFD_Package;
 
-// One <OutlineElem>, listed depth first: its parent comes before it.
+// One OutlineElem, listed depth first: its parent comes before it.
 struct OFD_OutlineItem {
   std::string title;  // UTF-8
   int parent = -1;    // index among the items before it; -1 at the top
