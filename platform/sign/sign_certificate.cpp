@@ -152,6 +152,29 @@ bool SIGN_Certificate::NotAfterSeconds(std::int64_t& seconds) const {
   return Seconds(X509_get0_notAfter(cert_.get()), seconds);
 }
 
+namespace {
+
+template <typename T, typename Encode>
+bool EncodesAs(const T* value, Encode encode, ses::Bytes der) {
+  unsigned char* out = nullptr;
+  const int size = value ? encode(value, &out) : -1;
+  const bool same = size > 0 && static_cast<std::size_t>(size) == der.size &&
+                    std::memcmp(out, der.data, der.size) == 0;
+  OPENSSL_free(out);
+  return same;
+}
+
+}  // namespace
+
+bool SIGN_Certificate::IsIssuerAndSerial(ses::Bytes issuer, ses::Bytes serial) const {
+  return EncodesAs(X509_get_issuer_name(cert_.get()),
+                   [](const X509_NAME* n, unsigned char** out) { return i2d_X509_NAME(n, out); },
+                   issuer) &&
+         EncodesAs(X509_get0_serialNumber(cert_.get()),
+                   [](const ASN1_INTEGER* n, unsigned char** out) { return i2d_ASN1_INTEGER(n, out); },
+                   serial);
+}
+
 bool SIGN_Certificate::HasSm2Key() const {
   EVP_PKEY* key = X509_get0_pubkey(cert_.get());
   if (!key) return false;

@@ -30,6 +30,10 @@ class SIGN_Certificate {
   bool NotBeforeSeconds(std::int64_t& seconds) const;
   bool NotAfterSeconds(std::int64_t& seconds) const;
 
+  // Whether the certificate's issuer Name and serial INTEGER are these DER
+  // elements, as a PKCS#7 signerInfo names its signer.
+  bool IsIssuerAndSerial(ses::Bytes issuer, ses::Bytes serial) const;
+
   // Whether the key is an SM2 key (the only kind verified here).
   bool HasSm2Key() const;
   // Z = SM3(ENTL || ID || a || b || xG || yG || xA || yA) with the standard

@@ -31,6 +31,7 @@ struct SIGN_OpenSslFree {
   void operator()(STACK_OF(X509)* p) const { sk_X509_pop_free(p, X509_free); }
   void operator()(PKCS7* p) const { PKCS7_free(p); }
   void operator()(TS_TST_INFO* p) const { TS_TST_INFO_free(p); }
+  void operator()(TS_RESP* p) const { TS_RESP_free(p); }
   void operator()(AUTHORITY_KEYID* p) const { AUTHORITY_KEYID_free(p); }
 };
 

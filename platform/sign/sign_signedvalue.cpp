@@ -189,8 +189,18 @@ void CheckPkcs7(const ses::Pkcs7SignedData& data, const std::vector<unsigned cha
     Unverifiable(outcome, "unknown format: no digest of Signature.xml in the signedData");
   }
   if (!data.certificates.empty()) {
-    outcome.signer = SIGN_Certificate::Parse(data.certificates.front());
-    outcome.trust.signer = data.certificates.front().ToVector();
+    // The signer's certificate is the one its issuer and serial name; the
+    // others build its chain. Values that name none use their first.
+    const ses::Bytes* chosen = &data.certificates.front();
+    for (const ses::Bytes& cert : data.certificates) {
+      std::unique_ptr<SIGN_Certificate> candidate = SIGN_Certificate::Parse(cert);
+      if (candidate && candidate->IsIssuerAndSerial(signer.issuer.whole, signer.serialNumber.whole)) {
+        chosen = &cert;
+        break;
+      }
+    }
+    outcome.signer = SIGN_Certificate::Parse(*chosen);
+    outcome.trust.signer = chosen->ToVector();
     outcome.trust.valueCertificates = Copies(data.certificates);
   }
   outcome.trust.timestamp = signer.timestampToken.whole.ToVector();

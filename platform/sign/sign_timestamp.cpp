@@ -139,15 +139,35 @@ void CheckTsa(X509* tsa, PKCS7* token, const OFD_TrustStore::Impl* store,
   result.usable = true;
 }
 
+// The token itself, or the one inside a whole TimeStampResp, as some
+// producers store that instead; `der` is then the token's own encoding.
+SIGN_Owned<PKCS7> ReadToken(ses::Bytes bytes, std::vector<unsigned char>& der) {
+  if (bytes.empty()) return nullptr;
+  const unsigned char* at = bytes.data;
+  SIGN_Owned<PKCS7> token(d2i_PKCS7(nullptr, &at, static_cast<long>(bytes.size)));
+  if (token) {
+    der = bytes.ToVector();
+    return token;
+  }
+  at = bytes.data;
+  SIGN_Owned<TS_RESP> response(d2i_TS_RESP(nullptr, &at, static_cast<long>(bytes.size)));
+  PKCS7* inner = response ? TS_RESP_get_token(response.get()) : nullptr;
+  const int size = inner ? i2d_PKCS7(inner, nullptr) : 0;
+  if (size <= 0) return nullptr;
+  der.resize(static_cast<std::size_t>(size));
+  unsigned char* out = der.data();
+  i2d_PKCS7(inner, &out);
+  return SIGN_Owned<PKCS7>(PKCS7_dup(inner));
+}
+
 }  // namespace
 
 SIGN_TimestampResult SIGN_CheckTimestamp(ses::Bytes bytes, const std::vector<ses::Bytes>& covered,
                                          const OFD_TrustStore::Impl* store) {
   SIGN_TimestampResult result;
   result.facts.present = true;
-  const unsigned char* at = bytes.data;
-  SIGN_Owned<PKCS7> token(bytes.empty() ? nullptr
-                                        : d2i_PKCS7(nullptr, &at, static_cast<long>(bytes.size)));
+  std::vector<unsigned char> der;
+  SIGN_Owned<PKCS7> token = ReadToken(bytes, der);
   SIGN_Owned<TS_TST_INFO> info(token && PKCS7_type_is_signed(token.get())
                                    ? PKCS7_to_TS_TST_INFO(token.get())
                                    : nullptr);
@@ -167,7 +187,7 @@ SIGN_TimestampResult SIGN_CheckTimestamp(ses::Bytes bytes, const std::vector<ses
     } else {
       result.facts.tsa = SIGN_NameText(X509_get_subject_name(tsa));
       SIGN_PrepareCertificate(tsa);
-      if (!SignatureHolds(token.get(), tsa) && !Sm2SignatureHolds(bytes, tsa)) {
+      if (!SignatureHolds(token.get(), tsa) && !Sm2SignatureHolds(ses::Bytes{der.data(), der.size()}, tsa)) {
         Fail(result, "the token's signature does not verify");
       }
     }

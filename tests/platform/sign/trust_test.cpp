@@ -97,6 +97,9 @@ const Case kCases[] = {
     {"trust-pkcs7-no-chain.ofd", {{"root.der"}, {}, {}}, State::kValid, Trust::kUntrusted,
      "unknown issuer", kClaim},
     {"trust-pkcs7-no-chain.ofd", kRoot, State::kValid, Trust::kTrusted, "", kClaim},
+    // The signer is found by issuer and serial, not by place.
+    {"trust-pkcs7-chain-first.ofd", {{"root.der"}, {}, {}}, State::kValid, Trust::kTrusted, "",
+     kClaim},
     {"trust-revoked.ofd", kRoot, State::kValid, Trust::kTrusted, "", kClaim},
     {"trust-revoked.ofd", kRootCrl, State::kValid, Trust::kUntrusted, "revoked", kClaim},
     {"trust-2020.ofd", kRootCrl, State::kValid, Trust::kTrusted, "", kClaim},
@@ -131,6 +134,7 @@ const Case kCases[] = {
     {"trust-timestamp-2020.ofd", kRoot, State::kValid, Trust::kTrusted, "", kToken},
     {"trust-timestamp-pkcs7.ofd", {{"root.pem"}, {}, {}}, State::kValid, Trust::kTrusted, "",
      kToken},
+    {"trust-timestamp-response.ofd", kRoot, State::kValid, Trust::kTrusted, "", kToken},
     {"trust-timestamp-2020.ofd", kNone, State::kValid, Trust::kUnknown, "no trust anchors given",
      kClaim},
     // A TSA no anchor leads to is only not used.
