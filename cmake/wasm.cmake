@@ -26,6 +26,6 @@ endforeach()
 # What static linking of the platform needs beyond each library's own
 # pkg-config answer (their private dependencies).
 add_library(varnel_wasm_deps INTERFACE)
-foreach(lib cairo pixman-1 freetype png16 tiff jpeg gif jbig2dec zip pugixml crypto z)
+foreach(lib cairo pixman-1 freetype png16 tiff jpeg gif jbig2dec deflate zip pugixml crypto z)
   target_link_libraries(varnel_wasm_deps INTERFACE ${VARNEL_WASM_DEPS}/lib/lib${lib}.a)
 endforeach()

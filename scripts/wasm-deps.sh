@@ -9,7 +9,8 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/wasm-env.sh"
 
-packages=(zlib libpng1.6 libjpeg-turbo giflib tiff jbig2dec pixman cairo freetype libzip pugixml openssl)
+packages=(zlib libpng1.6 libjpeg-turbo giflib tiff jbig2dec libdeflate freetype pixman cairo libzip pugixml
+          openssl)
 jobs=${VARNEL_WASM_JOBS:-$(nproc)}
 cache=${VARNEL_WASM_CACHE:-$HOME/.cache/varnel-wasm}
 mkdir -p "$cache"
@@ -26,7 +27,7 @@ for p in "${packages[@]}"; do
   versions+="$dsc "
 done
 # Bump when a build step below changes what it makes.
-recipe=1
+recipe=2
 key=$( { echo "$versions"; emcc --version | head -1; echo "recipe $recipe"; } | sha256sum | cut -c1-16)
 prefix=$cache/$key
 if [ -f "$prefix/.complete" ]; then echo "$prefix"; exit 0; fi
@@ -126,6 +127,25 @@ Cflags: -I\${prefix}/include
 EOF
 
 fi
+if step libdeflate; then  # its Makefile's static library
+dir=$(src libdeflate)
+(cd "$dir" && emmake make -j "$jobs" CC=emcc AR=emar "CFLAGS=$CFLAGS" libdeflate.a >&2 &&
+ cp libdeflate.a "$prefix/lib/" && cp libdeflate.h "$prefix/include/")
+version=$(basename "$dir"); version=${version#libdeflate-}
+cat >"$prefix/lib/pkgconfig/libdeflate.pc" <<PC
+prefix=$prefix
+Name: libdeflate
+Description: Fast implementation of DEFLATE, zlib, and gzip
+Version: $version
+Libs: -L\${prefix}/lib -ldeflate
+Cflags: -I\${prefix}/include
+PC
+fi
+if step freetype; then
+cmake_dep "$(src freetype)" -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON \
+  -DFT_DISABLE_BROTLI=ON -DFT_REQUIRE_ZLIB=ON -DCMAKE_INSTALL_LIBDIR=lib
+
+fi
 if step pixman; then
 (cd "$(src pixman)" && emconfigure ./configure --host=wasm32-unknown-emscripten --prefix="$prefix" --disable-shared --enable-static \
    --disable-openmp --disable-loongson-mmi --disable-mmx --disable-sse2 --disable-ssse3 --disable-vmx \
@@ -134,7 +154,7 @@ if step pixman; then
  emmake make -j "$jobs" -C pixman >&2 && emmake make -C pixman install >&2 && emmake make install-pkgconfigDATA >&2)
 
 fi
-if step cairo; then  # image surfaces only: the device draws glyphs as paths
+if step cairo; then  # image, PDF and SVG surfaces, FreeType fonts without fontconfig
 # Its config.sub predates wasm: Debian's own builds refresh it from
 # autotools-dev the same way (dh_update_autotools_config).
 dir=$(src cairo)
@@ -146,23 +166,19 @@ cp /usr/share/misc/config.sub /usr/share/misc/config.guess "$dir/build/"
  touch aclocal.m4 configure config.h.in && find . -name Makefile.in -exec touch {} +)
 # wasm is little-endian; the configure check cannot tell from a wasm object.
 # One thread: the build has no threads, so no mutexes either.
-(cd "$dir" && ax_cv_c_float_words_bigendian=no CFLAGS="$CFLAGS -DCAIRO_NO_MUTEX=1" emconfigure ./configure --host=wasm32-unknown-emscripten --prefix="$prefix" \
+(cd "$dir" && ax_cv_c_float_words_bigendian=no CFLAGS="$CFLAGS -DCAIRO_NO_MUTEX=1" \
+   CPPFLAGS="-I$prefix/include" LDFLAGS="-L$prefix/lib" emconfigure ./configure --host=wasm32-unknown-emscripten --prefix="$prefix" \
    --disable-shared --enable-static \
    --disable-xlib --disable-xlib-xrender --disable-xcb --disable-xlib-xcb --disable-xcb-shm \
    --disable-qt --disable-quartz --disable-win32 --disable-os2 --disable-beos --disable-drm \
    --disable-gl --disable-glesv2 --disable-glesv3 --disable-cogl --disable-directfb --disable-vg \
-   --disable-egl --disable-glx --disable-wgl --disable-script --disable-ft --disable-fc \
-   --disable-ps --disable-pdf --disable-svg --disable-tee --disable-xml --disable-interpreter \
+   --disable-egl --disable-glx --disable-wgl --disable-script --enable-ft --disable-fc \
+   --disable-ps --enable-pdf --enable-svg --disable-tee --disable-xml --disable-interpreter \
    --disable-gobject --disable-trace --disable-valgrind --disable-symbol-lookup --disable-pthread \
    --enable-png >&2)
 (cd "$dir/src" && emmake make -j "$jobs" libcairo.la >&2 &&
  emmake make install-libLTLIBRARIES install-cairoincludeHEADERS install-nodist_cairoincludeHEADERS >&2)
-(cd "$dir" && emmake make install-pkgconfigDATA >&2 || cp src/cairo.pc "$prefix/lib/pkgconfig/")
-
-fi
-if step freetype; then
-cmake_dep "$(src freetype)" -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON \
-  -DFT_DISABLE_BROTLI=ON -DFT_REQUIRE_ZLIB=ON -DCMAKE_INSTALL_LIBDIR=lib
+(cd "$dir/src" && emmake make install-pkgconfigDATA >&2)
 
 fi
 if step libzip; then
@@ -188,7 +204,7 @@ if step openssl; then  # libcrypto alone: digests and signature checks
  cp include/openssl/*.h "$prefix/include/openssl/")
 
 fi
-step done || true
+echo "wasm-deps: built into $prefix" >&2
 rm -rf "$work"
 echo "$versions" >"$prefix/VERSIONS"
 touch "$prefix/.complete"
