@@ -8,6 +8,9 @@ endif()
 list(APPEND CMAKE_FIND_ROOT_PATH ${VARNEL_WASM_DEPS})
 set(ENV{PKG_CONFIG_LIBDIR} ${VARNEL_WASM_DEPS}/lib/pkgconfig)
 set(ENV{PKG_CONFIG_PATH} "")
+# Natively the dependencies' headers sit in the system folder every target
+# sees; the prefix is that folder here.
+include_directories(SYSTEM ${VARNEL_WASM_DEPS}/include)
 set(OPENSSL_ROOT_DIR ${VARNEL_WASM_DEPS})
 set(OPENSSL_USE_STATIC_LIBS TRUE)
 

@@ -2,8 +2,9 @@
 # Builds varnel and runs every test: a g++ build with its tests, the layout
 # checks and an install used as a host would, then a clang build with
 # AddressSanitizer and UndefinedBehaviorSanitizer, a clang build with
-# ThreadSanitizer, then a short run of each fuzz target. The g++ pass builds
-# and tests the Python package too. Set VARNEL_QUICK=1 for the g++ pass only.
+# ThreadSanitizer, a short run of each fuzz target, and the WebAssembly
+# build with its node and browser tests. The g++ pass builds and tests the Python
+# package too. Set VARNEL_QUICK=1 for the g++ pass only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -68,4 +69,9 @@ for fuzzer in build-fuzz/bin/varnel_fuzz_*; do
   }' "$log"
   rm -rf "$corpus" "$log"
 done
+# The WebAssembly build (its dependencies cached outside the clone) and its
+# tests: the module in node, the viewer page in headless Chromium, both
+# against the g++ CLI built first.
+bash scripts/test-web.sh
+
 echo "all checks passed"

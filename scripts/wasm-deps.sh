@@ -27,7 +27,7 @@ for p in "${packages[@]}"; do
   versions+="$dsc "
 done
 # Bump when a build step below changes what it makes.
-recipe=2
+recipe=3
 key=$( { echo "$versions"; emcc --version | head -1; echo "recipe $recipe"; } | sha256sum | cut -c1-16)
 prefix=$cache/$key
 if [ -f "$prefix/.complete" ]; then echo "$prefix"; exit 0; fi
@@ -159,6 +159,9 @@ if step cairo; then  # image, PDF and SVG surfaces, FreeType fonts without fontc
 # autotools-dev the same way (dh_update_autotools_config).
 dir=$(src cairo)
 cp /usr/share/misc/config.sub /usr/share/misc/config.guess "$dir/build/"
+# WebAssembly traps on a call through a pointer of another function type,
+# which cairo's curve flattening makes (harmless natively).
+patch -d "$dir" -p1 --forward -s <"$here/wasm-patches/cairo-spline-callbacks.patch" >&2
 # Debian's patches touch Makefile.am and configure.ac for its shared build
 # (perf tools, exported symbols, maintainer mode), nothing the static
 # library needs: the generated files are kept rather than remade.

@@ -25,7 +25,7 @@ struct OpenDocument {
   std::shared_ptr<host::Package> package;
   std::shared_ptr<host::Document> document;
   bool verified = false;
-  std::vector<OFD_SignatureReport> reports;
+  host::Verification verification;
 };
 
 host::PlatformScope& Platform() {
@@ -60,14 +60,15 @@ OpenDocument* Find(int handle) {
   return it == Documents().end() ? nullptr : &it->second;
 }
 
-const std::vector<OFD_SignatureReport>& Reports(OpenDocument& open) {
+// Verified once per document, on first use.
+const host::Verification& Verified(OpenDocument& open) {
   if (!open.verified) {
     host::Error error;
-    open.reports.clear();
-    host::VerifyPackage(*open.package, open.reports, error);
+    open.verification = host::Verification();
+    host::VerifyPackage(*open.package, open.verification, error);
     open.verified = true;
   }
-  return open.reports;
+  return open.verification;
 }
 
 // CA_DIB_ARGB32 (0xAARRGGBB words, rows packed) to the canvas's RGBA bytes.
@@ -178,7 +179,7 @@ val PageSeals(int handle, int index) {
   host::Error error;
   std::unique_ptr<host::Page> page = open->document->LoadPage(index, true, error);
   if (!page) return Failure(error.message);
-  const std::vector<OFD_SignatureReport>& reports = Reports(*open);
+  const std::vector<OFD_SignatureReport>& reports = Verified(*open).reports;
   val seals = val::array();
   COFD_Page& parsed = page->platform();
   for (int i = 0; i < parsed.GetSealAnnotationCount(); ++i) {
@@ -214,7 +215,7 @@ val Verify(int handle) {
   try {
     val result = val::object();
     result.set("ok", true);
-    result.set("json", host::VerificationValue(open->package->name(), Reports(*open)).ToJson());
+    result.set("json", host::VerificationValue(open->package->name(), Verified(*open)).ToJson());
     return result;
   } catch (const std::bad_alloc&) {
     return Failure("out of memory");

@@ -1,13 +1,47 @@
 #include "ofd/ofd_numbers.h"
 
 #include <charconv>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "ofd/ofd_xml.h"
 
 static bool IsSeparator(char ch) {
   return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n' || ch == ',';
+}
+
+// from_chars of a float: the number's whole text or nothing.
+static bool FloatOfText(const char* first, const char* end, float& value) {
+#if defined(__EMSCRIPTEN__)
+  // The browser build's C++ library has no from_chars for floats. strtof
+  // rounds the same way; held here to from_chars' grammar (digits, one
+  // leading '-', an exponent with its own sign, nothing else) and its
+  // range errors.
+  char buffer[64];
+  const std::size_t length = static_cast<std::size_t>(end - first);
+  if (length == 0 || length >= sizeof buffer) return false;
+  for (const char* c = first; c != end; ++c) {
+    const bool sign = *c == '-' || *c == '+';
+    const bool afterExponent = c > first && (c[-1] == 'e' || c[-1] == 'E');
+    if (sign && !(afterExponent || (*c == '-' && c == first))) return false;
+    if (!sign && !(*c >= '0' && *c <= '9') && *c != '.' && *c != 'e' && *c != 'E') return false;
+  }
+  std::memcpy(buffer, first, length);
+  buffer[length] = 0;
+  char* stop = nullptr;
+  errno = 0;
+  const float parsed = std::strtof(buffer, &stop);
+  if (stop != buffer + length || (errno == ERANGE && (parsed == 0 || !std::isfinite(parsed)))) {
+    return false;
+  }
+  value = parsed;
+  return true;
+#else
+  std::from_chars_result result = std::from_chars(first, end, value);
+  return result.ec == std::errc() && result.ptr == end;
+#endif
 }
 
 bool OFD_NextFloat(const char*& text, float& value) {
@@ -20,8 +54,7 @@ bool OFD_NextFloat(const char*& text, float& value) {
   // from_chars takes no leading '+', which some producers write.
   const char* first = (*p == '+') ? p + 1 : p;
   float parsed = 0;
-  std::from_chars_result result = std::from_chars(first, end, parsed);
-  if (result.ec != std::errc() || result.ptr != end || !std::isfinite(parsed)) return false;
+  if (!FloatOfText(first, end, parsed) || !std::isfinite(parsed)) return false;
   value = parsed;
   text = end;
   return true;

@@ -120,7 +120,7 @@ describe('hostile packages', () => {
                       'tests/fixtures/hostile/declared-4.5gib.ofd']) {
     it(`${name} is refused with the native line, and the page stays usable`, async () => {
       const file = path.join(root, name);
-      const line = native(['page', '%f', '-o', '/dev/null'], file).stderr.trim();
+      const line = native(['page', '%f', '-o', '/tmp/varnel-web-refused.png'], file).stderr.trim();
       const { page } = await openInPage(file);
       try {
         assert.equal(await page.getAttribute('body', 'data-state'), 'error');

@@ -54,7 +54,7 @@ describe('refusals', () => {
   for (const name of refused) {
     it(`${name} is refused with the native line`, () => {
       const file = path.join(root, name);
-      const line = native(['page', '%f', '-o', '/dev/null'], file).stderr.trim();
+      const line = native(['page', '%f', '-o', '/tmp/varnel-web-refused.png'], file).stderr.trim();
       let message = null;
       try {
         const doc = core.open(fs.readFileSync(file), path.basename(file));
