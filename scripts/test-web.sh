@@ -7,4 +7,7 @@ cd "$(dirname "$0")/.."
 source scripts/wasm-env.sh
 [ -x build/bin/varnel ] || { echo "test-web: no native build/bin/varnel" >&2; exit 1; }
 site=$(bash scripts/wasm-build.sh | tail -n 1)
-VARNEL_SITE=$site "${VARNEL_NODE[@]}" --test --test-concurrency=1 tests/web/core.test.mjs tests/web/browser.test.mjs
+export VARNEL_SITE=$site
+"${VARNEL_NODE[@]}" --test tests/web/core.test.mjs
+# playwright-core needs node's fetch; this test runs no emscripten output.
+node --test tests/web/browser.test.mjs

@@ -8,6 +8,12 @@ cd "$(dirname "$0")/.."
 source scripts/wasm-env.sh
 deps=$(bash scripts/wasm-deps.sh | tail -n 1)
 jobs=${VARNEL_WASM_JOBS:-$(nproc)}
+# CMake keeps what it found of the dependencies: other ones, another build.
+if [ "$(cat build-wasm/.deps 2>/dev/null)" != "$deps" ]; then
+  rm -rf build-wasm
+  mkdir -p build-wasm
+  echo "$deps" >build-wasm/.deps
+fi
 emcmake cmake -S . -B build-wasm -G Ninja -DCMAKE_BUILD_TYPE=Release -DVARNEL_WASM_DEPS="$deps" \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node);--no-experimental-fetch" -Wno-dev >&2
 cmake --build build-wasm -j "$jobs" --target varnel_wasm >&2

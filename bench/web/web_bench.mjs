@@ -70,40 +70,7 @@ for (const file of files) {
 console.log(`all: ratio ${(totalWasm / totalNative).toFixed(2)} (native includes its process start)`);
 console.log(`peak heap of the module: ${(core.module.HEAPU8.length / 1048576).toFixed(1)} MiB`);
 
-// Time to the first page in the viewer, when playwright-core is there.
-const nodeCache = process.env.VARNEL_NODE_CACHE || path.join(os.homedir(), '.cache/varnel-node');
-let chromium = null;
-try {
-  ({ chromium } = createRequire(path.join(nodeCache, 'package.json'))('playwright-core'));
-} catch (e) {
-  console.log('first page: skipped (no playwright-core)');
-}
-if (chromium) {
-  const http = await import('node:http');
-  const doc = files[0];
-  const server = http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).slice(1);
-    const file = name === 'doc.ofd' ? doc : path.join(site, path.normalize(name));
-    fs.readFile(file, (e, data) => {
-      res.writeHead(e ? 404 : 200, name.endsWith('.wasm') ? { 'content-type': 'application/wasm' }
-        : name.endsWith('.js') ? { 'content-type': 'text/javascript' } : {});
-      res.end(e ? undefined : data);
-    });
-  });
-  await new Promise((r) => server.listen(0, '127.0.0.1', r));
-  const browser = await chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    chromiumSandbox: process.getuid?.() !== 0,
-    args: ['--disable-gpu', '--disable-background-networking', '--disable-component-update'] });
-  const page = await browser.newPage();
-  const t = Date.now();
-  await page.goto(`http://127.0.0.1:${server.address().port}/index.html?file=/doc.ofd&dpi=96`);
-  await page.waitForSelector('canvas[data-page="1"]', { timeout: 120000 });
-  console.log(`first page in the viewer (${path.relative(root, doc)}, 96 dpi): ${Date.now() - t} ms`);
-  const memory = await page.evaluate(async () => {
-    const { defaultVarnel } = await import('./varnel.js');
-    return defaultVarnel().memory();
-  });
-  console.log(`worker peak memory after it: ${(memory / 1048576).toFixed(1)} MiB`);
-  await browser.close();
-  server.close();
-}
+// Time to the first page in the viewer: a node of its own, as
+// playwright-core needs the fetch that emscripten's output needs off.
+spawnSync(process.execPath, [path.join(path.dirname(new URL(import.meta.url).pathname), 'first_page.mjs'),
+                             files[0]], { stdio: 'inherit' });
