@@ -1,8 +1,9 @@
 // Figures of the WebAssembly build, side by side with native:
 //  - the bundle's size, gzip'd (varnel_wasm.wasm + the JavaScript);
 //  - time to the first page drawn in headless Chromium through the viewer;
-//  - render time per page beside native `varnel page --pages all` at the
-//    same dpi, interleaved, as a ratio;
+//  - render time per page beside native at the same dpi, both in process
+//    (native: the Python package of build/, which draws through the same
+//    host layer and hands back the pixels), interleaved, as a ratio;
 //  - the worker's peak memory (its WebAssembly heap only grows).
 // Usage: node --no-experimental-fetch bench/web/web_bench.mjs [DOC.ofd ...]
 import { spawnSync } from 'node:child_process';
@@ -12,7 +13,7 @@ import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
-import { cli, documents, root, site } from '../../tests/web/support.mjs';
+import { documents, root, site } from '../../tests/web/support.mjs';
 
 globalThis.require = createRequire(import.meta.url);
 globalThis.__dirname = site;
@@ -38,14 +39,28 @@ const core = await loadCore({
   fetchFont: (name) => fs.readFileSync(path.join(fonts, name)),
 });
 
+// Every page of a document drawn natively, in milliseconds from the open,
+// the second time: the first pays the process's font set-up once, as the
+// module's first round does.
+const nativeRender = `
+import sys, time, varnel
+data = open(sys.argv[1], 'rb').read()
+for _ in range(2):
+    start = time.perf_counter()
+    doc = varnel.open(data)
+    for page in doc:
+        page.render(dpi=int(sys.argv[2]))
+print((time.perf_counter() - start) * 1000)
+`;
+
 const files = process.argv.length > 2 ? process.argv.slice(2) : documents();
-console.log(`render per page at ${dpi} dpi, best of ${rounds} (wasm in node / native CLI):`);
+console.log(`render per page at ${dpi} dpi, best of ${rounds} (wasm in node / native):`);
 let totalWasm = 0, totalNative = 0;
 for (const file of files) {
   const bytes = fs.readFileSync(file);
   let wasm = Infinity, nat = Infinity, pages = 0;
   for (let r = 0; r < rounds; ++r) {
-    let t = process.hrtime.bigint();
+    const t = process.hrtime.bigint();
     try {
       const doc = core.open(bytes, path.basename(file));
       pages = doc.pageCount;
@@ -55,19 +70,19 @@ for (const file of files) {
       pages = 0;
     }
     wasm = Math.min(wasm, Number(process.hrtime.bigint() - t) / 1e6);
-    const out = fs.mkdtempSync(path.join(os.tmpdir(), 'varnel-bench-'));
-    t = process.hrtime.bigint();
-    spawnSync(cli, ['page', file, '--pages', 'all', '--jobs', '1', '--dpi', String(dpi), '-o', out]);
-    nat = Math.min(nat, Number(process.hrtime.bigint() - t) / 1e6);
-    fs.rmSync(out, { recursive: true });
+    const native = spawnSync('/usr/bin/python3', ['-c', nativeRender, file, String(dpi)], {
+      env: { ...process.env, PYTHONPATH: path.join(root, 'build/python') },
+    });
+    const ms = Number(native.stdout.toString().trim());
+    if (native.status === 0 && ms > 0) nat = Math.min(nat, ms);
   }
-  if (!pages) continue;
+  if (!pages || !Number.isFinite(nat)) continue;
   totalWasm += wasm;
   totalNative += nat;
   console.log(`  ${path.relative(root, file)}: ${pages} pages, ${(wasm / pages).toFixed(1)} / ` +
               `${(nat / pages).toFixed(1)} ms a page, ratio ${(wasm / nat).toFixed(2)}`);
 }
-console.log(`all: ratio ${(totalWasm / totalNative).toFixed(2)} (native includes its process start)`);
+console.log(`all: ratio ${(totalWasm / totalNative).toFixed(2)}`);
 console.log(`peak heap of the module: ${(core.module.HEAPU8.length / 1048576).toFixed(1)} MiB`);
 
 // Time to the first page in the viewer: a node of its own, as
