@@ -58,6 +58,38 @@ while IFS= read -r line; do
   fi
 done < <(grep -rnE '#include\s*"' src include 2>/dev/null)
 
+# What each platform area declares for the others: the headers after PUBLIC
+# in its varnel_area_headers (its whole folder when it lists none). An area
+# that links <target>_internals in its CMakeLists sees the whole folder, in
+# plain view.
+declare -A declared=()
+for listing in platform/*/CMakeLists.txt; do
+  owner=$(basename "$(dirname "$listing")")
+  call=$(tr '\n' ' ' <"$listing" | grep -oE 'varnel_area_headers\([^)]*\)' | head -n1)
+  if [[ "$call" == *" PUBLIC "* ]]; then
+    headers=${call#* PUBLIC }
+    declared[$owner]=" $(echo ${headers%)}) "
+  fi
+done
+
+# A declared header stands on declared headers alone: none of its own area's
+# others, and no dependency's (pugixml, FreeType, ...), reach other areas
+# through it.
+for owner in "${!declared[@]}"; do
+  for header in ${declared[$owner]}; do
+    path=platform/$owner/$header
+    [ -f "$path" ] || { fail "platform/$owner declares $header, which is not there"; continue; }
+    while IFS= read -r inc; do
+      [[ "$inc" == "$owner/"* ]] || continue
+      [[ "${declared[$owner]}" == *" ${inc#*/} "* ]] ||
+        fail "$path includes \"$inc\", which platform/$owner does not declare for other areas"
+    done < <(sed -nE 's/^#include\s*"([^"]+)".*/\1/p' "$path")
+    if grep -nE "#include\s*[<\"]($deps)" "$path" >/dev/null; then
+      fail "$path is declared for other areas and includes a dependency's header"
+    fi
+  done
+done
+
 # Each platform area sees the contract, its own headers and those of the
 # areas it builds on (as in its CMake target), nothing else.
 declare -A platform_uses=(
@@ -77,6 +109,9 @@ while IFS= read -r line; do
     fail "$file: platform/$area is not in check-layout.sh's table of what each area uses"
   elif [[ " ${platform_uses[$area]} " != *" $target "* ]]; then
     fail "$file includes \"$inc\": platform/$area does not build on platform/$target"
+  elif [ -n "${declared[$target]+set}" ] && [[ "${declared[$target]}" != *" ${inc#*/} "* ]] &&
+       ! grep -q "varnel_${target}_internals" "platform/$area/CMakeLists.txt" 2>/dev/null; then
+    fail "$file includes \"$inc\", which platform/$target does not declare for other areas"
   fi
 done < <(grep -rnE '#include\s*"' platform --include=*.h --include=*.cpp --include=*.inc 2>/dev/null)
 

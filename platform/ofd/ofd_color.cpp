@@ -7,6 +7,7 @@
 
 #include "ofd/ofd_numbers.h"
 #include "ofd/ofd_resources.h"
+#include "ofd/ofd_colorparse.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "ofd/ofd_color.h"
 #include "ofd/ofd_numbers.h"
 #include "ofd/ofd_resources.h"
+#include "ofd/ofd_colorparse.h"
 
 namespace {
 

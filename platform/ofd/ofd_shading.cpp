@@ -5,6 +5,7 @@
 
 #include "ofd/ofd_color.h"
 #include "ofd/ofd_numbers.h"
+#include "ofd/ofd_colorparse.h"
 
 namespace {
 

@@ -4,10 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ofd/ofd_xml.h"
 #include "platform/ca_export.h"
-
-class OFD_ResourceSet;
 
 // An axial or radial shading of a fill, in the unit's own space.
 struct OFD_Shading {
@@ -27,10 +24,5 @@ struct OFD_Shading {
   // (before the start or past the end without extension).
   CA_EXPORT bool ColorAt(float t, uint32_t& argb) const;
 };
-
-// The AxialShd or RadialShd below a <FillColor>; kind kNone when there is
-// none or it is unusable (no colour stops, a zero-length axis).
-CA_EXPORT OFD_Shading OFD_ParseShading(const pugi::xml_node& colorNode,
-                                       const OFD_ResourceSet& resources);
 
 #endif  // VARNEL_PLATFORM_OFD_OFD_SHADING_H_

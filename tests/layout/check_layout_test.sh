@@ -51,6 +51,12 @@ expect_failure "effects reaching into stamp" "src/effects/*.cpp" "#include \"$st
   "src/effects does not build on stamp"
 expect_failure "font reaching into the OFD model" "platform/font/*.cpp" \
   '#include "ofd/cofd_page_impl.h"' "platform/font does not build on platform/ofd"
+expect_failure "renderer reaching the model's XML" "platform/render/*.cpp" \
+  '#include "ofd/ofd_xml.h"' "which platform/ofd does not declare for other areas"
+expect_failure "device reaching an undeclared font header" "platform/device/*.cpp" \
+  '#include "font/font_resolver.h"' "which platform/font does not declare for other areas"
+expect_failure "XML in a header the renderer sees" "platform/ofd/ofd_color.h" \
+  '#include <pugixml.hpp>' "is declared for other areas and includes a dependency's header"
 expect_failure "contract header through a folder" "src/platform/cca_dib.h" \
   '#include "platform/cca_geometry.h"' "a contract header includes through a folder"
 exit $status

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ofd/ofd_resources.h"
+#include "ofd/ofd_colorparse.h"
 
 namespace {
 
