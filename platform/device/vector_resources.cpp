@@ -1,5 +1,6 @@
 #include "device/vector_resources.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -70,6 +71,17 @@ cairo_surface_t* CA_VectorResources::Image(const CCA_Dib& bitmap) {
   CA_CairoSurfacePtr surface =
       CA_NewCairoImageOf(bitmap, CCA_Rect(0, 0, bitmap.GetWidth(), bitmap.GetHeight()));
   if (!surface) return nullptr;
+  if (const std::vector<unsigned char>* jpeg = bitmap.GetJpegSource()) {
+    // The file keeps the JPEG as it came, not the pixels decoded from it.
+    unsigned char* copy = static_cast<unsigned char*>(std::malloc(jpeg->size()));
+    if (copy) {
+      std::memcpy(copy, jpeg->data(), jpeg->size());
+      if (cairo_surface_set_mime_data(surface.get(), CAIRO_MIME_TYPE_JPEG, copy,
+                                      jpeg->size(), std::free, copy) != CAIRO_STATUS_SUCCESS) {
+        std::free(copy);
+      }
+    }
+  }
   cairo_surface_t* result = surface.get();
   images_[key] = std::move(surface);
   return result;

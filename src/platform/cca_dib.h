@@ -2,6 +2,9 @@
 #define VARNEL_PLATFORM_CCA_DIB_H_
 
 #include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "ca_export.h"
 #include "ca_object.h"
@@ -74,6 +77,15 @@ class CA_EXPORT CCA_Dib : public CCA_Object {
   // Ignored outside the palette.
   void SetPaletteEntry(int index, uint32_t argb);
 
+  // The JPEG file whose whole picture this bitmap is, kept by the one who
+  // decoded it (a file writer may embed it in place of the pixels); null
+  // when there is none. Copies and conversions do not carry it: they are
+  // other pixels.
+  const std::vector<unsigned char>* GetJpegSource() const { return jpeg_.get(); }
+  void SetJpegSource(std::shared_ptr<const std::vector<unsigned char>> jpeg) {
+    jpeg_ = std::move(jpeg);
+  }
+
   // 0xAARRGGBB of a pixel; 0 outside the bitmap.
   uint32_t GetPixel(const CCA_Point& point) const;
   // Ignored outside the bitmap. Indexed bitmaps take the nearest palette entry.
@@ -88,6 +100,7 @@ class CA_EXPORT CCA_Dib : public CCA_Object {
   unsigned char* buffer_ = nullptr;
   uint32_t* palette_ = nullptr;
   int palette_size_ = 0;
+  std::shared_ptr<const std::vector<unsigned char>> jpeg_;
 };
 
 // Raster formats that the decoder knows.
