@@ -108,22 +108,26 @@ void Describe(const VerifyError& error, const SIGN_ChainRequest& request, SIGN_C
       AddProblem(result, "bad certificate signature",
                  "the signature on " + who + " does not verify with its issuer's key");
       return;
+    case X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT:
+    case X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN:
+      AddProblem(result, "unknown issuer", who + " is self-signed and not a given trust anchor");
+      return;
     case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT:
     case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY:
     case X509_V_ERR_UNABLE_TO_VERIFY_LEAF_SIGNATURE:
-    case X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT:
-    case X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN:
     case X509_V_ERR_CERT_UNTRUSTED:
       AddProblem(result, "unknown issuer",
                  "no given trust anchor issued " + who +
                      (error.cert ? ", issued by " + IssuerOf(error.cert) : std::string()));
       return;
     case X509_V_ERR_CERT_HAS_EXPIRED:
+      if (!error.cert) break;
       AddProblem(result, "expired at signing time",
                  who + " expired " + SIGN_TimeText(X509_get0_notAfter(error.cert)) +
                      "; signed " + at);
       return;
     case X509_V_ERR_CERT_NOT_YET_VALID:
+      if (!error.cert) break;
       AddProblem(result, "not yet valid at signing time",
                  who + " is valid from " + SIGN_TimeText(X509_get0_notBefore(error.cert)) +
                      "; signed " + at);
@@ -134,9 +138,9 @@ void Describe(const VerifyError& error, const SIGN_ChainRequest& request, SIGN_C
       AddProblem(result, "wrong key usage", who + " may not issue certificates");
       return;
     default:
-      AddProblem(result, "bad certificate",
-                 who + ": " + X509_verify_cert_error_string(error.code));
+      break;
   }
+  AddProblem(result, "bad certificate", who + ": " + X509_verify_cert_error_string(error.code));
 }
 
 void CheckKeyUsage(X509* leaf, const SIGN_ChainRequest& request, SIGN_ChainResult& result) {

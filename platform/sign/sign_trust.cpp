@@ -62,9 +62,8 @@ void SIGN_CheckTrust(const OFD_TrustStore::Impl* store, const SIGN_TrustInputs& 
   }
   bool proven = false;
   if (!inputs.timestamp.empty()) {
-    std::vector<std::vector<unsigned char>> stamped = inputs.stamped;
     SIGN_TimestampResult stamp = SIGN_CheckTimestamp(
-        ses::Bytes{inputs.timestamp.data(), inputs.timestamp.size()}, Views(stamped), store);
+        ses::Bytes{inputs.timestamp.data(), inputs.timestamp.size()}, Views(inputs.stamped), store);
     facts.timestamp = stamp.facts;
     Append(problems, stamp.problems);
     facts.warnings.insert(facts.warnings.end(), stamp.warnings.begin(), stamp.warnings.end());
