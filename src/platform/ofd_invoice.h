@@ -89,6 +89,8 @@ struct OFD_Invoice {
   std::string attachmentPart;  // from the root
   std::string nameSpace;       // of the e-invoice XML
   std::string tagPart;         // the tag file, "" when none names the invoice's fields
+  // Of the attachment's part and the tag file's part themselves; the lists
+  // that name them are parts of their own (OFD_GetUncoveredParts).
   OFD_Coverage attachmentCoverage = OFD_Coverage::kNone;
   OFD_Coverage tagCoverage = OFD_Coverage::kNone;
   std::vector<OFD_InvoiceField> fields;  // the attachment's order, then fields only tags name
