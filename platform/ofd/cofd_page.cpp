@@ -112,7 +112,10 @@ void COFD_Page::Impl::LoadSeals() {
       if (!OFD_ParseBool(OFD_Attr(annot, "Visible"), true)) continue;
       pugi::xml_node appearance = OFD_Child(annot, "Appearance");
       CCA_GRect boundary;
-      if (!appearance || !OFD_ParseBoundary(OFD_Attr(appearance, "Boundary"), boundary) ||
+      float originX = 0;
+      float originY = 0;
+      if (!appearance ||
+          !OFD_ParseBoundary(OFD_Attr(appearance, "Boundary"), boundary, &originX, &originY) ||
           boundary.IsRectEmpty()) {
         continue;
       }
@@ -129,6 +132,13 @@ void COFD_Page::Impl::LoadSeals() {
       // An appearance with nothing to draw (a marker some producers leave)
       // shows no seal.
       if (CA_ImplAccess::Of(block)->units.empty()) continue;
+      // The block is drawn from the boundary's top-left corner, but its
+      // content lies in the space of the written x, y (a corner further
+      // right or down when an extent is negative), as other units' does.
+      for (const std::unique_ptr<OFD_GraphicUnit>& unit : CA_ImplAccess::Of(block)->units) {
+        unit->originX += originX - boundary.left;
+        unit->originY += originY - boundary.top;
+      }
       std::unique_ptr<COFD_AnnotationSeal> annotation(new COFD_AnnotationSeal);
       annotation->SetBoundary(boundary);
       annotation->SetShown(!OFD_ParseBool(OFD_Attr(annot, "NoView"), false),

@@ -526,6 +526,36 @@ TEST_F(PageConformance, SealBlend) {
   CheckRows(rows);
 }
 
+TEST_F(PageConformance, AnnotationBoxes) {
+  // An appearance's Boundary places its content as a unit's does: from the
+  // written x, y, a negative extent spanning back. Seals and other
+  // annotations alike.
+  const std::string content = Layer(Path("Boundary=\"39 39 1 1\" Fill=\"true\" Stroke=\"false\"",
+                                         "M 0 0 L 1 0 L 1 1 L 0 1 C", Fill("0 0 255")));
+  auto annot = [](const char* type, const char* box, const char* data) {
+    return std::string("<ofd:Annot ID=\"10\" Type=\"") + type +
+           "\"><ofd:Appearance Boundary=\"" + box + "\">" +
+           Path("Boundary=\"0 0 10 10\" Fill=\"true\" Stroke=\"false\"", data, Fill("255 0 0")) +
+           "</ofd:Appearance></ofd:Annot>";
+  };
+  const char* back = "M -10 -10 L 0 -10 L 0 0 L -10 0 C";
+  const char* forth = "M 0 0 L 10 0 L 10 10 L 0 10 C";
+  Row rows[] = {
+      {"a seal's appearance", content, {{15, 15, kRed}, {25, 25, kWhite}}},
+      {"a seal's appearance in a negative box", content,
+       {{25, 25, kRed}, {15, 15, kWhite}, {35, 35, kWhite}}},
+      {"a seal's appearance, negative width only", content,
+       {{25, 15, kRed}, {15, 15, kWhite}, {25, 25, kWhite}}},
+      {"a watermark's appearance in a negative box", content,
+       {{25, 25, kRed}, {15, 15, kWhite}, {35, 35, kWhite}}},
+  };
+  rows[0].annotations = annot("Stamp", "10 10 20 20", forth);
+  rows[1].annotations = annot("Stamp", "30 30 -20 -20", back);
+  rows[2].annotations = annot("Stamp", "30 10 -20 20", "M -10 0 L 0 0 L 0 10 L -10 10 C");
+  rows[3].annotations = annot("Watermark", "30 30 -20 -20", back);
+  CheckRows(rows);
+}
+
 TEST_F(PageConformance, GlyphPositions) {
   // Size 5: a glyph inks 0.5..4.5 mm right of its origin and 4 mm above to
   // 0.5 mm below its baseline (10), so each probe at y 8.
