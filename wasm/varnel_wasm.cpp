@@ -208,6 +208,23 @@ val PageSeals(int handle, int index) {
   return result;
 }
 
+// The page's text with its boxes: `varnel text --json`'s entry of the page.
+val PageTextJson(int handle, int index) {
+  OpenDocument* open = Find(handle);
+  if (!open) return Failure("no such document");
+  try {
+    host::DrawOptions options;
+    host::PageText text = host::ReadPageText(*open->document, index, options);
+    if (!text.ok()) return Failure(text.drawing.error.message);
+    val result = val::object();
+    result.set("ok", true);
+    result.set("json", host::PageTextValue(text, index).ToJson());
+    return result;
+  } catch (const std::bad_alloc&) {
+    return Failure("out of memory");
+  }
+}
+
 // `varnel verify --json`'s text, `file` being the document's name.
 val Verify(int handle) {
   OpenDocument* open = Find(handle);
@@ -290,5 +307,6 @@ EMSCRIPTEN_BINDINGS(varnel) {
   emscripten::function("renderPage", &RenderPage);
   emscripten::function("pageSeals", &PageSeals);
   emscripten::function("verify", &Verify);
+  emscripten::function("pageText", &PageTextJson);
   emscripten::function("sealPicture", &SealPicture);
 }

@@ -97,6 +97,13 @@ export class CoreDocument {
     return [...result.seals].map((s) => ({ ...s }));
   }
 
+  // Page `index`'s text as it reads, with boxes in page millimetres: what
+  // `varnel text --json` prints for the page.
+  text(index) {
+    this.#live();
+    return JSON.parse(check(this.module.pageText(this.handle, index)).json);
+  }
+
   // What `varnel verify --json` prints, `file` being the document's name.
   verify() {
     this.#live();

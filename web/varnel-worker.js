@@ -57,6 +57,9 @@ const calls = {
   seals(core, [id, index]) {
     return documentOf(id).seals(index);
   },
+  text(core, [id, index]) {
+    return documentOf(id).text(index);
+  },
   verify(core, [id]) {
     return documentOf(id).verify();
   },

@@ -68,6 +68,23 @@ export interface Verification {
   note: string;
 }
 
+/** Boxes are [left, top, right, bottom] in page millimetres. */
+export interface PageText {
+  page: number;
+  width: number;
+  height: number;
+  /** Words parted by a space, lines ended by a newline. */
+  text: string;
+  lines: {
+    box: number[];
+    words: {
+      box: number[];
+      text: string;
+      chars: { text: string; box: number[]; font: string; size: number; object: number }[];
+    }[];
+  }[];
+}
+
 export interface SealPictureOptions {
   gray?: boolean;
   black?: boolean;
@@ -100,6 +117,8 @@ export class VarnelDocument {
   renderPage(index: number, options?: RenderOptions): Promise<ImageData>;
   renderPageBitmap(index: number, options?: RenderOptions): Promise<ImageBitmap>;
   seals(index: number): Promise<PageSeal[]>;
+  /** Page `index`'s text as it reads: what `varnel text --json` gives for the page. */
+  text(index: number): Promise<PageText>;
   verify(): Promise<Verification>;
   /** Releases the document's memory in the worker. */
   close(): Promise<void>;

@@ -94,6 +94,10 @@ export class VarnelDocument {
     return this.varnel.call('seals', [this.id, index]);
   }
 
+  text(index) {
+    return this.varnel.call('text', [this.id, index]);
+  }
+
   verify() {
     return this.varnel.call('verify', [this.id]);
   }

@@ -34,6 +34,10 @@ describe('documents against the native CLI', () => {
       const doc = core.open(bytes, path.basename(file));
       try {
         assert.deepEqual(withoutFile(doc.verify()), withoutFile(nativeVerify(file)));
+        const text = JSON.parse(native(['text', '%f', '--json'], file).stdout.toString() || '{}');
+        for (const [i, page] of (text.pages || []).entries()) {
+          if (i < 3) assert.deepEqual(doc.text(i), page, `text of page ${i + 1}`);
+        }
         for (let i = 0; i < Math.min(doc.pageCount, 3); ++i) {
           const mine = doc.renderPage(i, { dpi: 48, verify: true });
           const theirs = nativePage(file, i, 48);
