@@ -86,6 +86,44 @@ describe('refusals', () => {
   void hostile;
 });
 
+// Every hostile fixture: refused with the native line, or drawn as natively
+// with the same lines of what was left out.
+describe('hostile fixtures against the native CLI', () => {
+  const dir = path.join(root, 'tests/fixtures/hostile');
+  for (const name of fs.readdirSync(dir).filter((n) => n.endsWith('.ofd')).sort()) {
+    it(name, () => {
+      const file = path.join(dir, name);
+      const run = native(['page', '%f', '--dpi', '48', '--verify', '-o', '/tmp/varnel-web-hostile.png'], file);
+      const lines = run.stderr.split('\n').filter(Boolean).map((l) => l.replace(/^varnel page: /, ''));
+      let doc;
+      try {
+        doc = core.open(fs.readFileSync(file), name);
+      } catch (e) {
+        assert.notEqual(run.status, 0);
+        assert.deepEqual([e.message], lines);
+        return;
+      }
+      try {
+        let page;
+        try {
+          page = doc.renderPage(0, { dpi: 48, verify: true });
+        } catch (e) {
+          assert.notEqual(run.status, 0);
+          assert.equal(e.message, lines[lines.length - 1]);
+          return;
+        }
+        assert.equal(run.status, 0, run.stderr);
+        // The CLI names the document's own lines as such.
+        const left = [...doc.warnings.map((w) => `document: ${w}`), ...page.warnings];
+        assert.deepEqual(left.sort(), [...lines].sort());
+        assert.equal(differingPixels(page, nativePage(file, 0, 48)), 0);
+      } finally {
+        doc.close();
+      }
+    });
+  }
+});
+
 describe('closing', () => {
   it('a closed document refuses calls', () => {
     const doc = core.open(fs.readFileSync(path.join(root, 'examples/document.ofd')), 'd.ofd');
