@@ -115,6 +115,25 @@ describe('documents in the viewer', () => {
   }
 });
 
+describe('pages at the work limits', () => {
+  for (const name of ['composite-page-fills.ofd', 'composite-tiny-paths.ofd', 'huge-seal-picture.ofd']) {
+    it(`${name} is drawn as natively, and the page answers meanwhile`, async () => {
+      const file = path.join(root, 'tests/fixtures/hostile', name);
+      const { page, errors } = await openInPage(file);
+      try {
+        assert.equal(await page.getAttribute('body', 'data-state'), 'ready');
+        // The library runs in the worker: the page's own thread stays free.
+        assert.equal(await page.evaluate(() => 1 + 1), 2);
+        const mine = await canvasPixels(page, 1);
+        assert.equal(differingPixels(mine, nativePage(file, 0, dpi)), 0);
+        assert.deepEqual(errors, []);
+      } finally {
+        await page.close();
+      }
+    });
+  }
+});
+
 describe('hostile packages', () => {
   for (const name of ['tests/fixtures/ofd/not-a-zip.ofd', 'tests/fixtures/ofd/bomb.ofd',
                       'tests/fixtures/hostile/declared-4.5gib.ofd']) {
