@@ -96,7 +96,7 @@ describe('documents in the viewer', () => {
         assert.deepEqual(rows.map((r) => [r.id, r.state]), expected.map((s) => [s.id, s.state]));
         assert.deepEqual(rows.map((r) => r.title), expected.map((s) => s.reason || s.state));
         const pages = await page.locator('.page').count();
-        for (let n = 1; n <= Math.min(pages, 3); ++n) {
+        for (let n = 1; n <= pages; ++n) {
           const theirs = nativePage(file, n - 1, dpi);
           if (theirs.error) continue;
           const mine = await canvasPixels(page, n);

@@ -36,9 +36,9 @@ describe('documents against the native CLI', () => {
         assert.deepEqual(withoutFile(doc.verify()), withoutFile(nativeVerify(file)));
         const text = JSON.parse(native(['text', '%f', '--json'], file).stdout.toString() || '{}');
         for (const [i, page] of (text.pages || []).entries()) {
-          if (i < 3) assert.deepEqual(doc.text(i), page, `text of page ${i + 1}`);
+          assert.deepEqual(doc.text(i), page, `text of page ${i + 1}`);
         }
-        for (let i = 0; i < Math.min(doc.pageCount, 3); ++i) {
+        for (let i = 0; i < doc.pageCount; ++i) {
           const mine = doc.renderPage(i, { dpi: 48, verify: true });
           const theirs = nativePage(file, i, 48);
           if (theirs.error) continue;
