@@ -254,8 +254,8 @@ int Choice(const val& value, const std::vector<std::string>& names, int fallback
 
 }  // namespace
 
-// The finished picture of seal data; options as the CLI's `seal` command
-// names them: gray, black, crossOut, blur, text, font, fontSize, layout
+// The finished picture of seal data; options, and their defaults, as the
+// CLI's `seal` command has them: gray, black, crossOut, blur, text, font, fontSize, layout
 // ("straight" | "round"), halign, valign, color (0xAARRGGBB), angle,
 // offsetX, offsetY, widthPercent, bold, italic, outside.
 val SealPicture(const val& bytes, const val& options) {
@@ -273,8 +273,8 @@ val SealPicture(const val& bytes, const val& options) {
     if (hasText) {
       text.text = Wide(options["text"].as<std::string>());
       text.fontName = Wide(options["font"].isString() ? options["font"].as<std::string>()
-                                                      : std::string("SimHei"));
-      text.fontSize = options["fontSize"].as<bool>() ? options["fontSize"].as<unsigned>() : 40;
+                                                      : std::string("宋体"));
+      text.fontSize = options["fontSize"].as<bool>() ? options["fontSize"].as<unsigned>() : 12;
       text.layout = Choice(options["layout"], {"straight", "round"}, 0);
       text.horizontalAlign = Choice(options["halign"], {"left", "right", "center"}, 2);
       text.verticalAlign = Choice(options["valign"], {"top", "bottom", "center"}, 2);
@@ -283,7 +283,7 @@ val SealPicture(const val& bytes, const val& options) {
       text.offsetX = options["offsetX"].as<bool>() ? options["offsetX"].as<int>() : 0;
       text.offsetY = options["offsetY"].as<bool>() ? options["offsetY"].as<int>() : 0;
       text.widthPercent =
-          options["widthPercent"].as<bool>() ? options["widthPercent"].as<unsigned>() : 100;
+          options["widthPercent"].as<bool>() ? options["widthPercent"].as<unsigned>() : 80;
       text.bold = options["bold"].as<bool>() ? 1 : 0;
       text.italic = options["italic"].as<bool>() ? 1 : 0;
       text.outside = options["outside"].as<bool>() ? 1 : 0;

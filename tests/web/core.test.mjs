@@ -152,6 +152,13 @@ describe('seal pictures', () => {
     { options: {}, args: [] },
     { options: { gray: true }, args: ['--gray'] },
     { options: { crossOut: true, blur: 3 }, args: ['--cross-out', '--blur', '3'] },
+    // Stamp text in the substitute fonts the module fetches on first use.
+    { options: { text: '合同专用章' }, args: ['--text', '合同专用章'] },
+    { options: { text: '合同专用章', layout: 'round', fontSize: 40, font: '黑体', bold: true },
+      args: ['--text', '合同专用章', '--layout', 'round', '--font-size', '40', '--font', '黑体', '--bold'] },
+    { options: { text: 'Seal', halign: 'left', valign: 'top', angle: 15, color: 0xff0000ff, widthPercent: 50 },
+      args: ['--text', 'Seal', '--halign', 'left', '--valign', 'top', '--angle', '15', '--color', '#FF0000FF',
+             '--width-percent', '50'] },
   ];
   for (const { options, args } of cases) {
     it(JSON.stringify(options), () => {
