@@ -8,7 +8,7 @@ fail() { echo "layout: $*" >&2; status=1; }
 
 # Headers of the backing libraries stay inside platform/.
 deps='ft2build\.h|freetype/|fontconfig/|cairo|png\.h|spng\.h|jpeglib\.h|gif_lib\.h|tiff|jbig2|zip\.h|zlib\.h|libdeflate|pugixml|openssl/|pybind11|Python\.h'
-if grep -rnE "#include\s*[<\"]($deps)" src include tools 2>/dev/null; then
+if grep -rnE "#include\s*[<\"]($deps)" src include tools wasm 2>/dev/null; then
   fail "a dependency header is included outside platform/"
 fi
 
@@ -115,8 +115,8 @@ while IFS= read -r line; do
   fi
 done < <(grep -rnE '#include\s*"' platform --include=*.h --include=*.cpp --include=*.inc 2>/dev/null)
 
-# The CLI sees only the public headers with the host layer, and the
-# contract's types: the pipeline below them is the host layer's.
+# The CLI and the browser binding see only the public headers with the host
+# layer, and the contract's types: the pipeline below them is the host layer's.
 while IFS= read -r line; do
   file=${line%%:*}
   inc=$(sed -E 's/.*#include\s*"([^"]+)".*/\1/' <<<"$line")
@@ -124,7 +124,7 @@ while IFS= read -r line; do
     varnel/*|platform/*) ;;
     *) [ -e "$(dirname "$file")/$inc" ] || fail "$file includes \"$inc\"" ;;
   esac
-done < <(grep -rnE '#include\s*"' tools 2>/dev/null)
+done < <(grep -rnE '#include\s*"' tools wasm 2>/dev/null)
 
 # Installed, the contract lies under varnel/platform/: its headers reach each
 # other by plain name, never through a folder.
