@@ -145,6 +145,10 @@ class VARNEL_EXPORT OESDigestCalculator : public IDigestCalculator {
 // this (4 cm at 1300 dpi), and one that claims more is refused before it is
 // decoded, since a small file can claim gigabytes of pixels.
 constexpr long long kMaxSealImagePixels = 1ll << 22;
+// Bytes of decoded seal pictures one Varnel keeps; pictures past it are drawn
+// without being kept, so that a document of many distinct seals cannot fill
+// memory however many pages are drawn.
+constexpr long long kMaxSealCacheBytes = 256ll << 20;
 
 // What became of a seal picture.
 enum class SealImageStatus : int {
@@ -208,6 +212,8 @@ class VARNEL_EXPORT Varnel {
 
  private:
   static CCA_Dib* GetSealImage(const COFD_MultiMedia* media, const CCA_Size& size, void* context);
+  // Whether `picture` fits beside what is kept (kMaxSealCacheBytes).
+  bool CacheHasRoomFor(const CCA_Dib& picture);
 
   COFD_Document* document;
   CCA_ObjMap<CCA_String, const CCA_Dib*> cache;

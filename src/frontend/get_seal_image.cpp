@@ -7,6 +7,17 @@
 
 namespace varnel {
 
+bool Varnel::CacheHasRoomFor(const CCA_Dib& picture) {
+  CCA_MutexLock lock(mutex);
+  long long bytes = static_cast<long long>(picture.GetPitch()) * picture.GetHeight();
+  for (unsigned int i = 0; cache.HasHashTable() && i < cache.GetHashTableSize(); ++i) {
+    for (auto* entry = cache.GetBucket(i); entry; entry = entry->next) {
+      if (entry->value) bytes += static_cast<long long>(entry->value->GetPitch()) * entry->value->GetHeight();
+    }
+  }
+  return bytes <= kMaxSealCacheBytes;
+}
+
 CCA_Dib* Varnel::GetSealImage(const COFD_MultiMedia* media, const CCA_Size& size, void* context) {
   const SealImageContext* seal = static_cast<const SealImageContext*>(context);
   if (!seal || !seal->imageParam || !seal->owner) return nullptr;
@@ -48,7 +59,7 @@ CCA_Dib* Varnel::GetSealImage(const COFD_MultiMedia* media, const CCA_Size& size
     // the picture before effects; this render goes on with a copy taken
     // before the cache has it, since once stored another thread may remove
     // and release it.
-    if (!isOfd && options.renderMode == 0) {
+    if (!isOfd && options.renderMode == 0 && owner->CacheHasRoomFor(*picture)) {
       DibPtr copy(picture->Clone());
       if (owner->AddSealImageToCache(media, picture.get())) {
         picture.release();

@@ -164,6 +164,8 @@ TEST(HostileSignaturesCli, LargeSealsAndListsAreBoundedAndSaid) {
        "more than the 4194304 pixels of a seal picture (--strict)\n", 1},
       {{"page", folder + "/seal-8000-x16.ofd", "-o", out}, 0, "page 1, seal 16: ", 16},
       {{"page", folder + "/seal-2048-x16.ofd", "-o", out}, 0, "", 0},
+      {{"page", folder + "/seal-2048-pages.ofd", "--pages", "all", "-o", folder + "/seals"}, 0,
+       "", 0},
       {{"page", folder + "/seal-png-zeros.ofd", "-o", out}, 0, "", 0},
       {{"decode", folder + "/png-zeros.png", "-o", out}, 0, "", 0},
       {{"decode", folder + "/png-8000.png", "-o", out}, 1,
