@@ -1,15 +1,15 @@
 // A page's content loaded (the page read from an open document, its content
 // parsed into units) against the floor under it: the page's XML inflated
 // from the same package by libzip and parsed by pugixml, nothing more. The
-// ratio of the two is the loading's overhead; run with
-// --benchmark_enable_random_interleaving=true --benchmark_repetitions=N on a
-// shared machine.
+// ratio of the two is the loading's overhead.
 // The big pages come from the hostile fixtures' generator:
 //   /usr/bin/python3 tests/fixtures/hostile/make_hostile.py --big DIR
 // and VARNEL_HOSTILE_DIR=DIR; the invoice is a committed fixture.
 #include <benchmark/benchmark.h>
 #include <zip.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -120,11 +120,12 @@ class OpenArchive {
   zip_t* archive_ = nullptr;
 };
 
-// Arg 0: the page; arg 1: 0 ours, 1 the floor.
+// Each round loads the page our way and then the floor's way, timing each,
+// so that both see the same moment of a shared machine: the counters give
+// both times per round and their ratio (x_floor, the goal being 1.5 at most).
 void BM_LoadPageContent(benchmark::State& state) {
   const PageCase& page = kPages[state.range(0)];
-  const bool floor = state.range(1) == 1;
-  state.SetLabel(std::string(page.name) + (floor ? ", inflate + pugixml" : ""));
+  state.SetLabel(page.name);
   const std::vector<unsigned char> bytes = ReadCase(page);
   if (bytes.empty()) {
     state.SkipWithError("no such file (VARNEL_HOSTILE_DIR: make_hostile.py --big DIR)");
@@ -134,19 +135,35 @@ void BM_LoadPageContent(benchmark::State& state) {
   {
     OpenDocument document(bytes);
     OpenArchive archive(bytes);
+    std::vector<double> ours;
+    std::vector<double> floor;
     for (auto _ : state) {
-      if (!(floor ? archive.InflateAndParse(page.contentPart) : document.LoadPage())) {
+      const auto start = std::chrono::steady_clock::now();
+      const bool loaded = document.LoadPage();
+      const auto middle = std::chrono::steady_clock::now();
+      const bool parsed = archive.InflateAndParse(page.contentPart);
+      const auto end = std::chrono::steady_clock::now();
+      if (!loaded || !parsed) {
         state.SkipWithError("the page did not load");
         break;
       }
+      ours.push_back(std::chrono::duration<double, std::milli>(middle - start).count());
+      floor.push_back(std::chrono::duration<double, std::milli>(end - middle).count());
+    }
+    if (!ours.empty()) {
+      // Medians: a round that another process interrupted counts once.
+      std::sort(ours.begin(), ours.end());
+      std::sort(floor.begin(), floor.end());
+      const double oursMs = ours[ours.size() / 2];
+      const double floorMs = floor[floor.size() / 2];
+      state.counters["ours_ms"] = oursMs;
+      state.counters["floor_ms"] = floorMs;
+      state.counters["x_floor"] = floorMs > 0 ? oursMs / floorMs : 0;
     }
   }
   CCA_Context::Destroy();
 }
-BENCHMARK(BM_LoadPageContent)
-    ->ArgNames({"page", "floor"})
-    ->ArgsProduct({{0, 1, 2}, {0, 1}})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadPageContent)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
