@@ -5,6 +5,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <cstring>
 #include <map>
 #include <memory>
 #include <new>
@@ -38,10 +39,11 @@ std::map<int, OpenDocument>& Documents() {
   return documents;
 }
 
-// The last picture handed out; its memory is what the returned view shows.
-std::vector<unsigned char>& Pixels() {
-  static std::vector<unsigned char> pixels;
-  return pixels;
+// The last picture handed out; its memory is what the returned view shows
+// until the next call.
+varnel::DibPtr& LastPicture() {
+  static varnel::DibPtr picture;
+  return picture;
 }
 
 val Failure(const std::string& message) {
@@ -71,29 +73,32 @@ const host::Verification& Verified(OpenDocument& open) {
   return open.verification;
 }
 
-// CA_DIB_ARGB32 (0xAARRGGBB words, rows packed) to the canvas's RGBA bytes.
-val PictureValue(const CCA_Dib& dib) {
-  const int width = dib.GetWidth();
-  const int height = dib.GetHeight();
-  std::vector<unsigned char>& pixels = Pixels();
-  pixels.assign(static_cast<std::size_t>(width) * height * 4, 0);
-  for (int y = 0; y < height; ++y) {
-    const unsigned int* row = reinterpret_cast<const unsigned int*>(dib.GetBuffer() +
-                                                                    std::size_t(y) * dib.GetPitch());
-    unsigned char* out = pixels.data() + std::size_t(y) * width * 4;
-    for (int x = 0; x < width; ++x) {
-      const unsigned int p = row[x];
-      out[4 * x] = (p >> 16) & 0xff;
-      out[4 * x + 1] = (p >> 8) & 0xff;
-      out[4 * x + 2] = p & 0xff;
-      out[4 * x + 3] = p >> 24;
-    }
+// The picture as the canvas's RGBA bytes, turned in place from its
+// 0xAARRGGBB words (rows packed: the bytes are one run), so that the view
+// handed out is its own memory and no copy is made here.
+val PictureValue(varnel::DibPtr picture) {
+  if (picture->GetFormat() != CA_DIB_ARGB32) {
+    picture.reset(picture->CloneConvert(CA_DIB_ARGB32));
+    if (!picture) throw std::bad_alloc();
   }
+  const int width = picture->GetWidth();
+  const int height = picture->GetHeight();
+  const std::size_t size = std::size_t(width) * height * 4;
+  unsigned char* bytes = picture->GetBuffer();
+  for (std::size_t i = 0; i < size; i += 4) {
+    unsigned int p;
+    std::memcpy(&p, bytes + i, 4);
+    bytes[i] = (p >> 16) & 0xff;
+    bytes[i + 1] = (p >> 8) & 0xff;
+    bytes[i + 2] = p & 0xff;
+    bytes[i + 3] = p >> 24;
+  }
+  LastPicture() = std::move(picture);
   val result = val::object();
   result.set("ok", true);
   result.set("width", width);
   result.set("height", height);
-  result.set("pixels", val(emscripten::typed_memory_view(pixels.size(), pixels.data())));
+  result.set("pixels", val(emscripten::typed_memory_view(size, bytes)));
   return result;
 }
 
@@ -162,7 +167,8 @@ val RenderPage(int handle, int index, const val& options) {
     if (!page) return Failure(error.message);
     host::PageDrawing drawing = host::DrawPage(*page, draw);
     if (!drawing.ok()) return Failure(drawing.error.message);
-    val result = PictureValue(*drawing.picture);
+    LastPicture().reset();
+    val result = PictureValue(std::move(drawing.picture));
     result.set("warnings", Strings(drawing.warnings));
     return result;
   } catch (const std::bad_alloc&) {
@@ -295,7 +301,7 @@ val SealPicture(const val& bytes, const val& options) {
     varnel::DibPtr picture =
         host::FinishedSealPicture(std::move(data), "<bytes>", param, nullptr, error);
     if (!picture) return Failure(error.message);
-    return PictureValue(*picture);
+    return PictureValue(std::move(picture));
   } catch (const std::bad_alloc&) {
     return Failure("out of memory");
   }
