@@ -10,9 +10,10 @@ namespace cli {
 std::vector<Option> TrustOptionList() {
   return {{"trust", "PATH",
            "trust anchors: a PEM or DER file, or a folder of them\n"
-           "(repeatable; default: the paths in VARNEL_TRUST, ':' between)"},
-          {"intermediates", "PATH", "certificates that help build chains (repeatable)"},
-          {"crl", "PATH", "revocation lists, PEM or DER (repeatable)"}};
+           "(repeatable; default: the paths in VARNEL_TRUST, ':' between)",
+           true},
+          {"intermediates", "PATH", "certificates that help build chains (repeatable)", true},
+          {"crl", "PATH", "revocation lists, PEM or DER (repeatable)", true}};
 }
 
 OptionGroup TrustOptions() { return {"Trust", TrustOptionList()}; }

@@ -57,6 +57,14 @@ TEST(CliTrust, ExitStatusSaysValidTrustedOrNot) {
         Trust("inter.crl.pem")},
        4},
       {{"verify", Trust("trust-expired.ofd"), "--trust", root, "--intermediates", inter, "--json"}, 4},
+      // Each of the three options may be given more than once.
+      {{"verify", Trust("trust-revoked.ofd"), "--trust", Trust("other.pem"), "--trust", root,
+        "--intermediates", Trust("signer.pem"), "--intermediates", inter, "--crl", Trust("inter.crl.pem"),
+        "--crl", Trust("inter.crl.pem")},
+       4},
+      {{"verify", Trust("trust-2020.ofd"), "--trust", Trust("other.pem"), "--trust", root,
+        "--intermediates", Trust("signer.pem"), "--intermediates", inter},
+       0},
       // Not valid outranks not trusted.
       {{"verify", Trust("trust-2020-edited-name.ofd"), "--trust", root, "--intermediates", inter}, 3},
       {{"verify", Sign("tampered-page.ofd"), "--trust", root}, 3},
