@@ -67,8 +67,12 @@ bool DrawRun::InTime() {
 }
 
 bool DrawRun::Fail(DrawFailure failure, std::string message) {
+  return Fail(failure, Error{ErrorKind::kGeneral, std::move(message)});
+}
+
+bool DrawRun::Fail(DrawFailure failure, Error error) {
   drawing_.failure = failure;
-  drawing_.error = Error{ErrorKind::kGeneral, std::move(message)};
+  drawing_.error = std::move(error);
   return false;
 }
 
@@ -155,7 +159,7 @@ void DrawOn(DrawRun& run, Page& page, ICA_Device& device, const CCA_Matrix& matr
             PageDrawing& drawing) {
   Error error;
   if (!page.Parse(error)) {
-    run.Fail(DrawFailure::kFailed, error.message);
+    run.Fail(DrawFailure::kFailed, error);
     return;
   }
   std::vector<std::string> leftOut;
@@ -240,7 +244,7 @@ PageDrawing DrawPageOf(const Document& document, int index, const DrawOptions& o
   Error error;
   std::unique_ptr<Page> page = document.LoadPage(index, true, error);
   if (!page) {
-    run.Fail(DrawFailure::kFailed, error.message);
+    run.Fail(DrawFailure::kFailed, error);
     return drawing;
   }
   if (run.InTime()) DrawRaster(run, *page, drawing);
@@ -254,7 +258,7 @@ PageDrawing DrawPageOf(const Document& document, int index, const DeviceForPage&
   Error error;
   std::unique_ptr<Page> page = document.LoadPage(index, true, error);
   if (!page) {
-    run.Fail(DrawFailure::kFailed, error.message);
+    run.Fail(DrawFailure::kFailed, error);
     return drawing;
   }
   if (!run.InTime()) return drawing;

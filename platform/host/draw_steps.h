@@ -26,6 +26,8 @@ class DrawRun {
   // False, with the failure recorded, once the draw is past its time.
   bool InTime();
   bool Fail(DrawFailure failure, std::string message);
+  // A failure of a step that says its own kind (a page that does not load).
+  bool Fail(DrawFailure failure, Error error);
 
  private:
   const DrawOptions& options_;

@@ -127,7 +127,7 @@ std::unique_ptr<Page> Document::LoadPage(int index, bool parse, Error& error) co
   std::unique_ptr<Page::Impl> impl(new Page::Impl);
   impl->page.reset(impl_->document->LoadPage(index, parse ? 1 : 0));
   if (!impl->page) {
-    error = Error{ErrorKind::kGeneral, "page " + number + " does not load"};
+    error = Error{ErrorKind::kUnreadableInput, "page " + number + " does not load"};
     return nullptr;
   }
   impl->document = shared_from_this();
@@ -150,8 +150,8 @@ bool Page::parsed() const { return impl_->parsed; }
 bool Page::Parse(Error& error) {
   if (impl_->parsed) return true;
   if (impl_->page->ParseContents() == 0) {
-    error = Error{ErrorKind::kGeneral, "page " + std::to_string(impl_->index + 1) + ": " +
-                                           impl_->page->GetLastError().c_str()};
+    error = Error{ErrorKind::kUnreadableInput, "page " + std::to_string(impl_->index + 1) + ": " +
+                                                   impl_->page->GetLastError().c_str()};
     return false;
   }
   impl_->parsed = true;

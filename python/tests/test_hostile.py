@@ -90,3 +90,15 @@ def test_a_seal_left_out_warns_with_its_cause(fixtures):
                                             "the 4194304 pixels of a seal picture"):
         png = page.render_png(dpi=20)
     assert png.startswith(b"\x89PNG")
+
+
+@pytest.mark.parametrize("name, message", [
+    ("malformed-content", "page 1: .*not well-formed XML"),
+    ("no-content-xml", "page 1: the page's content part is missing"),
+])
+def test_a_page_that_cannot_be_read_is_unreadable_input(fixtures, cli, name, message):
+    path = fixtures / "ofd" / f"{name}.ofd"
+    with pytest.raises(varnel.UnreadableInputError, match=message) as raised:
+        varnel.open(path)[0].render(dpi=10)
+    printed = cli("page", path, "-o", "-", check=False).stderr.decode().strip()
+    assert printed == f"varnel page: {raised.value}"
