@@ -135,9 +135,12 @@ void COFD_Page::Impl::LoadSeals() {
       // The block is drawn from the boundary's top-left corner, but its
       // content lies in the space of the written x, y (a corner further
       // right or down when an extent is negative), as other units' does.
+      const float dx = originX - boundary.left;
+      const float dy = originY - boundary.top;
       for (const std::unique_ptr<OFD_GraphicUnit>& unit : CA_ImplAccess::Of(block)->units) {
-        unit->originX += originX - boundary.left;
-        unit->originY += originY - boundary.top;
+        unit->originX += dx;
+        unit->originY += dy;
+        unit->boundary.OffsetRect(dx, dy);  // a picture's crop moves with it
       }
       std::unique_ptr<COFD_AnnotationSeal> annotation(new COFD_AnnotationSeal);
       annotation->SetBoundary(boundary);

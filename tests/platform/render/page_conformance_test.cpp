@@ -548,11 +548,18 @@ TEST_F(PageConformance, AnnotationBoxes) {
        {{25, 15, kRed}, {15, 15, kWhite}, {25, 25, kWhite}}},
       {"a watermark's appearance in a negative box", content,
        {{25, 25, kRed}, {15, 15, kWhite}, {35, 35, kWhite}}},
+      // The picture's crop moves with it: 10..20 of the page.
+      {"a picture in a seal's negative box", content,
+       {{15, 15, kBlack}, {25, 25, kWhite}, {5, 5, kWhite}}},
   };
   rows[0].annotations = annot("Stamp", "10 10 20 20", forth);
   rows[1].annotations = annot("Stamp", "30 30 -20 -20", back);
   rows[2].annotations = annot("Stamp", "30 10 -20 20", "M -10 0 L 0 0 L 0 10 L -10 10 C");
   rows[3].annotations = annot("Watermark", "30 30 -20 -20", back);
+  rows[4].annotations =
+      "<ofd:Annot ID=\"10\" Type=\"Stamp\"><ofd:Appearance Boundary=\"30 30 -20 -20\">"
+      "<ofd:ImageObject ID=\"11\" Boundary=\"-20 -20 10 10\" CTM=\"10 0 0 10 0 0\" "
+      "ResourceID=\"32\"/></ofd:Appearance></ofd:Annot>";
   CheckRows(rows);
 }
 
