@@ -139,3 +139,23 @@ void CA_GetFontSynthesis(CCA_Font* font, bool* embolden, bool* slant) {
   if (embolden) *embolden = impl && impl->style().embolden;
   if (slant) *slant = impl && impl->style().slant;
 }
+
+unsigned int CA_GetUnicodeOfGlyph(CCA_Font* font, unsigned int glyph) {
+  CCA_Font::Impl* impl = font ? CA_ImplAccess::Of(font) : nullptr;
+  if (!impl || !impl->face() || glyph == 0) return 0;
+  CA_FontFaceCore& core = impl->core();
+  std::call_once(core.charOfOnce, [&core] {
+    std::lock_guard<std::mutex> lock(core.mutex);
+    FT_Face face = core.face.get();
+    // Only a Unicode map names characters.
+    if (!face->charmap || face->charmap->encoding != FT_ENCODING_UNICODE) return;
+    FT_UInt index = 0;
+    for (FT_ULong code = FT_Get_First_Char(face, &index); index != 0 && code <= 0xFFFF;
+         code = FT_Get_Next_Char(face, code, &index)) {
+      if (code >= 0xD800 && code <= 0xDFFF) continue;
+      core.charOf.emplace(index, static_cast<unsigned int>(code));
+    }
+  });
+  auto found = core.charOf.find(glyph);
+  return found == core.charOf.end() ? 0 : found->second;
+}

@@ -52,6 +52,11 @@ CA_EXPORT void CA_ReleasePrivateFace(FT_Face face);
 // styled variants of one file, the same file opened twice), whatever style
 // each synthesises. Empty for no face.
 CA_EXPORT CCA_String CA_GetFontSourceKey(CCA_Font* font);
+// The character (a UTF-16 unit) the face's own character map gives
+// `glyph`, the lowest where several map to it; 0 when none does. The map is
+// turned round once per face, on first use. Safe from any thread.
+CA_EXPORT unsigned int CA_GetUnicodeOfGlyph(CCA_Font* font, unsigned int glyph);
+
 // The style synthesised over the face.
 CA_EXPORT void CA_GetFontSynthesis(CCA_Font* font, bool* embolden, bool* slant);
 

@@ -29,6 +29,9 @@ struct __attribute__((visibility("hidden"))) CA_FontFaceCore : public CCA_Object
   // Of the bytes, made once when first asked (CA_GetFontSourceKey).
   std::once_flag keyOnce;
   std::string key;
+  // Glyph to character, turned round from the face's map on first use.
+  std::once_flag charOfOnce;
+  std::unordered_map<unsigned int, unsigned int> charOf;
   CA_FTLibraryPtr library;
   CA_FTFacePtr face;
   std::mutex mutex;

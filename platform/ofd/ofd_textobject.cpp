@@ -8,6 +8,7 @@
 #include "ofd/ofd_textcode.h"
 #include "ofd/ofd_unitcommon.h"
 #include "font/ca_font_cache.h"
+#include "font/ca_font_internal.h"
 #include "platform/cca_font.h"
 
 namespace {
@@ -160,6 +161,14 @@ std::unique_ptr<OFD_GraphicUnit> OFD_ParseTextObject(const OFD_ParseContext& con
       if (indexed[i - first]) {
         glyph.font = glyphFont;
         glyph.byIndex = true;
+        // A TextCode that holds no character for the glyph (a private-use
+        // or control code) has it from the font's own map.
+        const CA_WCHAR written = glyph.unicode;
+        if (written < 0x20 || (written >= 0xE000 && written <= 0xF8FF) || written == 0xFFFD) {
+          if (unsigned int mapped = CA_GetUnicodeOfGlyph(glyphFont, glyph.code)) {
+            glyph.unicode = static_cast<CA_WCHAR>(mapped);
+          }
+        }
       } else if (glyph.code > 0x20 && !font->GlyphIndexFromCharCode(glyph.code)) {
         // A character the font lacks (a subset, a Latin family for CJK
         // text) is drawn in a fallback font that has it.

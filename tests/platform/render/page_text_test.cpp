@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "font/ca_font_internal.h"
 #include "platform/ca_textdevice.h"
 #include "platform/cca_font.h"
 #include "platform/cofd_page.h"
@@ -103,6 +104,24 @@ TEST_F(PageText, GlyphIndexTextKeepsTheCharactersOfItsTextCode) {
   std::vector<std::string> texts;
   for (const CA_TextChar& ch : chars) texts.push_back(Utf8(ch.text));
   EXPECT_EQ(texts, (std::vector<std::string>{"x", "fi", "z"}));
+}
+
+TEST_F(PageText, GlyphIndicesOfPrivateCodesTakeTheirCharacterFromTheFontsMap) {
+  std::unique_ptr<CCA_Font> font(CA_CreateFontFromFile(
+      testsupport::SourcePath("tests/fixtures/fonts/VarnelTest.ttf").c_str()));
+  ASSERT_TRUE(font);
+  const std::string a = std::to_string(font->GlyphIndexFromCharCode(u'A'));
+  const std::string b = std::to_string(font->GlyphIndexFromCharCode(u'B'));
+  // A private-use code and a control code stand for glyphs of A; a real
+  // character keeps its own text whatever glyph draws it.
+  std::vector<CA_TextChar> chars = Chars(
+      "<ofd:TextObject ID=\"3\" Boundary=\"0 0 100 40\" Font=\"4\" Size=\"10\">"
+      "<ofd:CGTransform CodePosition=\"0\" CodeCount=\"3\" GlyphCount=\"3\">"
+      "<ofd:Glyphs>" + a + " " + a + " " + b + "</ofd:Glyphs></ofd:CGTransform>"
+      "<ofd:TextCode X=\"5\" Y=\"20\">\xEE\x80\x80&#x1;x</ofd:TextCode></ofd:TextObject>");
+  std::vector<std::string> texts;
+  for (const CA_TextChar& ch : chars) texts.push_back(Utf8(ch.text));
+  EXPECT_EQ(texts, (std::vector<std::string>{"A", "A", "x"}));
 }
 
 TEST_F(PageText, BoxesAreInMillimetresAtAnyScaleAndTurn) {
