@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "device/cairo_matrix.h"
@@ -90,11 +91,45 @@ std::string Utf8(const CA_WCHAR* text, int count) {
   return out;
 }
 
+std::string Number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6g", std::fabs(value) < 1e-9 ? 0.0 : value);
+  return text;
+}
+
+// Text for an XML element's content: markup escaped, control characters
+// (which XML cannot hold) left out.
+std::string XmlText(const std::string& utf8) {
+  std::string out;
+  for (char c : utf8) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      default:
+        if (static_cast<unsigned char>(c) >= 0x20) out += c;
+    }
+  }
+  return out;
+}
+
+std::size_t CodePoints(const std::string& utf8) {
+  std::size_t count = 0;
+  for (char c : utf8) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return count;
+}
+
 }  // namespace
 
 CCA_VectorDevice::CCA_VectorDevice(cairo_t* cr, unsigned int width, unsigned int height,
-                                   double scale, bool multiply, CA_VectorResources* resources)
-    : cr_(cr), width_(width), height_(height), multiply_(multiply), resources_(resources) {
+                                   double scale, bool multiply, CA_VectorResources* resources,
+                                   std::vector<std::string>* textLayer)
+    : cr_(cr),
+      width_(width),
+      height_(height),
+      multiply_(multiply),
+      resources_(resources),
+      text_layer_(textLayer) {
   cairo_matrix_init_scale(&base_, scale, scale);
   cairo_set_matrix(cr_, &base_);
 }
@@ -130,7 +165,64 @@ void CCA_VectorDevice::RestoreState() {
   levels_.pop_back();
 }
 
+void CCA_VectorDevice::AddToTextLayer(const cairo_matrix_t& toFile, double size,
+                                      const std::vector<cairo_glyph_t>& glyphs,
+                                      const std::string& utf8) {
+  // A run on the baseline of the element before it, in the same size and
+  // turn, joins it: one element a line rather than one a glyph.
+  TextElement& open = open_text_;
+  bool joins = !open.text.empty() && open.size == size && open.toFile.xx == toFile.xx &&
+               open.toFile.yx == toFile.yx && open.toFile.xy == toFile.xy &&
+               open.toFile.yy == toFile.yy;
+  double offset = 0;
+  if (joins) {
+    cairo_matrix_t inverse = open.toFile;
+    double dx = toFile.x0 - open.toFile.x0;
+    double dy = toFile.y0 - open.toFile.y0;
+    joins = cairo_matrix_invert(&inverse) == CAIRO_STATUS_SUCCESS;
+    if (joins) {
+      cairo_matrix_transform_distance(&inverse, &dx, &dy);
+      joins = std::fabs(dy) < 1e-3 * size;
+      offset = dx;
+    }
+  }
+  if (!joins) {
+    FlushTextLayer();
+    open.toFile = toFile;
+    open.size = size;
+  }
+  // One position a character when they pair up with the glyphs; else the
+  // run's first.
+  const std::size_t positions = CodePoints(utf8) == glyphs.size() ? glyphs.size() : 1;
+  if (positions == 1 && CodePoints(utf8) > 1) {
+    // The characters after the first have no place of their own: an element
+    // of their own keeps the others' positions.
+    FlushTextLayer();
+    open.toFile = toFile;
+    open.size = size;
+    offset = 0;
+  }
+  for (std::size_t i = 0; i < positions; ++i) {
+    open.x += (open.x.empty() ? "" : " ") + Number(offset + glyphs[i].x);
+  }
+  open.text += XmlText(utf8);
+  if (positions == 1 && CodePoints(utf8) > 1) FlushTextLayer();
+}
+
+void CCA_VectorDevice::FlushTextLayer() {
+  TextElement& open = open_text_;
+  if (text_layer_ && !open.text.empty()) {
+    const cairo_matrix_t& m = open.toFile;
+    text_layer_->push_back("<text transform=\"matrix(" + Number(m.xx) + " " + Number(m.yx) +
+                           " " + Number(m.xy) + " " + Number(m.yy) + " " + Number(m.x0) + " " +
+                           Number(m.y0) + ")\" font-size=\"" + Number(open.size) + "\" x=\"" +
+                           open.x + "\" y=\"0\">" + open.text + "</text>\n");
+  }
+  open = TextElement();
+}
+
 void CCA_VectorDevice::Close() {
+  FlushTextLayer();
   cairo_t* cr = Live();
   overflow_saves_ = 0;
   while (cr && !levels_.empty()) {
@@ -238,6 +330,7 @@ int CCA_VectorDevice::DrawTextRun(const CA_TextRun& run) {
     cairo_show_text_glyphs(cr, utf8.data(), int(utf8.size()), glyphs.data(), int(glyphs.size()),
                            &cluster, 1, cairo_text_cluster_flags_t(0));
   }
+  if (text_layer_ && !utf8.empty()) AddToTextLayer(toFile, run.size, glyphs, utf8);
   if (embolden) {
     // The font's synthesised bold widens the outline by a twenty-fourth of
     // the em: the text stays as it is, its outline stroked that wide over it.

@@ -2,6 +2,7 @@
 #define VARNEL_PLATFORM_DEVICE_CCA_VECTORDEVICE_H_
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "device/ca_cairo_vector.h"
@@ -20,8 +21,11 @@ class CCA_VectorDevice final : public ICA_Device, public CCA_Object {
 
   // `multiply`: the file can blend multiplied (SVG 1.1 cannot: cairo would
   // turn the area into a picture, so pictures are laid over instead).
+  // `textLayer`: where an SVG's text elements go (cairo writes its glyphs
+  // as outlines), null for a PDF.
   CCA_VectorDevice(cairo_t* cr, unsigned int width, unsigned int height, double scale,
-                   bool multiply, CA_VectorResources* resources);
+                   bool multiply, CA_VectorResources* resources,
+                   std::vector<std::string>* textLayer);
 
   unsigned int GetWidth() override { return width_; }
   unsigned int GetHeight() override { return height_; }
@@ -44,12 +48,23 @@ class CCA_VectorDevice final : public ICA_Device, public CCA_Object {
   // Glyphs as text: each run's glyphs carry its Unicode.
   int DrawTextRun(const CA_TextRun& run) override;
 
-  // Puts back every state and group left open (before the page ends).
+  // Puts back every state and group left open and writes the text element
+  // still open (before the page ends).
   void Close();
 
  private:
   enum class Level { kSave, kGroup };
   cairo_t* Live() const;
+  // An SVG's text layer: runs gathered into one element a line.
+  struct TextElement {
+    cairo_matrix_t toFile = {1, 0, 0, 1, 0, 0};
+    double size = 0;
+    std::string x;     // glyph origins along the baseline
+    std::string text;  // XML-escaped
+  };
+  void AddToTextLayer(const cairo_matrix_t& toFile, double size,
+                      const std::vector<cairo_glyph_t>& glyphs, const std::string& utf8);
+  void FlushTextLayer();
   // `m` followed by the device-to-file map.
   cairo_matrix_t ToFile(const cairo_matrix_t& m) const;
 
@@ -59,6 +74,8 @@ class CCA_VectorDevice final : public ICA_Device, public CCA_Object {
   cairo_matrix_t base_;
   bool multiply_;
   CA_VectorResources* resources_;  // the document's
+  std::vector<std::string>* text_layer_;  // the document's, or null
+  TextElement open_text_;
   std::vector<Level> levels_;
   std::size_t overflow_saves_ = 0;
   int groups_ = 0;

@@ -1,5 +1,6 @@
 #include "platform/ca_vectordevice.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <new>
@@ -27,6 +28,21 @@ struct CCA_VectorDocument::Impl {
   bool failed = false;
   CA_VectorMetadata metadata;
   std::vector<CA_OutlineEntry> outline;
+  // An SVG's text elements, laid invisibly over the glyph outlines cairo
+  // draws, so that readers can select and search the page's text.
+  std::vector<std::string> svgText;
+
+  void AddSvgText() {
+    static const char kEnd[] = "</svg>";
+    const std::string end(kEnd);
+    auto at = std::search(bytes.rbegin(), bytes.rend(), end.rbegin(), end.rend());
+    if (at == bytes.rend() || svgText.empty()) return;
+    std::string layer = "<g fill-opacity=\"0\" stroke=\"none\" font-family=\"sans-serif\">\n";
+    for (const std::string& element : svgText) layer += element;
+    layer += "</g>\n";
+    const auto position = at.base() - static_cast<long>(end.size());
+    bytes.insert(position, layer.begin(), layer.end());
+  }
 
   static cairo_status_t Write(void* closure, const unsigned char* data, unsigned int length) {
     Impl* impl = static_cast<Impl*>(closure);
@@ -142,7 +158,7 @@ ICA_Device* CCA_VectorDocument::BeginPage(float widthMm, float heightMm) {
   }
   impl.device.reset(new (std::nothrow) CCA_VectorDevice(
       impl.cr.get(), static_cast<unsigned int>(widthPx), static_cast<unsigned int>(heightPx),
-      unit * 25.4 / impl.dpi, pdf, &impl.resources));
+      unit * 25.4 / impl.dpi, pdf, &impl.resources, pdf ? nullptr : &impl.svgText));
   if (!impl.device) {
     impl.failed = true;
     return nullptr;
@@ -179,6 +195,7 @@ bool CCA_VectorDocument::Finish(std::vector<unsigned char>& bytes) {
     CA_BlankRepeatedPdfResources(impl.bytes);
   } else {
     CA_RenumberSvgIds(impl.bytes);
+    impl.AddSvgText();
   }
   bytes.swap(impl.bytes);
   impl.bytes.clear();

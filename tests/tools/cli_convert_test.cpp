@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -306,6 +307,34 @@ TEST_F(ConvertCheck, SvgPagesDrawAsThePageDoes) {
     ASSERT_TRUE(a && b);
     std::vector<std::string> regions = DifferingRegions(*a, *b, 96, 24);
     EXPECT_TRUE(regions.empty()) << regions.size() << " regions differ, first " << regions.front();
+
+    // Its text elements hold the page's text.
+    const std::string svg = Slurp(scratch_ / "page.svg");
+    std::string layer;
+    for (std::size_t at = svg.find("<text "); at != std::string::npos;
+         at = svg.find("<text ", at + 1)) {
+      const std::size_t open = svg.find('>', at);
+      const std::size_t close = svg.find("</text>", open);
+      if (open == std::string::npos || close == std::string::npos) break;
+      layer += svg.substr(open + 1, close - open - 1);
+    }
+    for (const char* entity : {"&amp;", "&lt;", "&gt;"}) {
+      const std::string plain = entity[1] == 'a' ? "&" : entity[1] == 'l' ? "<" : ">";
+      for (std::size_t at; (at = layer.find(entity)) != std::string::npos;) {
+        layer.replace(at, std::strlen(entity), plain);
+      }
+    }
+    Result text = clitest::Run({"text", document, "--pages", "1"});
+    ASSERT_EQ(text.code, 0) << text.err;
+    std::map<std::string, int> expected = Characters(text.out);
+    std::map<std::string, int> found = Characters(layer);
+    int total = 0;
+    int missing = 0;
+    for (const auto& [ch, count] : expected) {
+      total += count;
+      missing += std::max(0, count - found[ch]);
+    }
+    EXPECT_LE(missing * 100, total) << layer;
   }
 }
 
