@@ -16,7 +16,8 @@ const char kLine[] = "GoodsInfo";
 
 bool IsInvoiceNamespace(const std::string& uri) { return uri.rfind(kNamespace, 0) == 0; }
 
-OFD_FieldKind KindOf(const std::string& name) {
+OFD_FieldKind KindOf(const std::string& qualified) {
+  const std::string name = qualified.substr(qualified.rfind('/') + 1);
   if (name == "IssueDate") return OFD_FieldKind::kDate;
   const std::string amount = "Amount";
   const bool isAmount = name.size() >= amount.size() &&
@@ -25,68 +26,82 @@ OFD_FieldKind KindOf(const std::string& name) {
   return OFD_FieldKind::kText;
 }
 
-// The references of one field in the tags, in the order written.
-using TaggedField = std::vector<OFD_TagObjectRef>;
-
-// Fields by name in the order first met; looked up by name, as a tag file
-// may hold millions.
-struct TaggedFields {
-  std::vector<std::pair<std::string, TaggedField>> fields;
-  std::unordered_map<std::string, std::size_t> index;
-
-  const TaggedField* Find(const std::string& name) const {
-    auto hit = index.find(name);
-    return hit == index.end() ? nullptr : &fields[hit->second].second;
-  }
-  TaggedField& Add(const std::string& name) {
-    auto hit = index.find(name);
-    if (hit != index.end()) return fields[hit->second].second;
-    index.emplace(name, fields.size());
-    fields.emplace_back(name, TaggedField());
-    return fields.back().second;
-  }
+// One leaf of a field tree: its local name, the containers above it
+// ("Buyer/"), and what it holds.
+struct Leaf {
+  std::string name;
+  std::string path;
+  std::string value;                     // attachment side
+  std::vector<OFD_TagObjectRef> refs;    // tag side
 };
+using Leaves = std::vector<Leaf>;
 
-using Values = std::vector<std::pair<std::string, std::string>>;
-
-// Leaf fields of a tree, by local name in document order; the rows of
-// GoodsInfos apart. Containers (Buyer, Seller) add no name of their own.
+// Leaf fields of a tree in document order; the rows of GoodsInfos apart.
 struct FlatTree {
-  TaggedFields tagged;                    // fields that point at objects
-  std::vector<TaggedFields> taggedLines;  // the same per row
-  Values values;                          // attachment fields
-  std::vector<Values> valueLines;
+  Leaves fields;
+  std::vector<Leaves> lines;
 };
 
-void AddLeaf(const OFD_TagNode& node, TaggedFields* tagged, Values* values) {
-  if (tagged && !node.objects.empty()) {
-    TaggedField& field = tagged->Add(node.name);
-    field.insert(field.end(), node.objects.begin(), node.objects.end());
-  }
-  if (values) values->emplace_back(node.name, node.data);
-}
-
-void Flatten(const OFD_TagNode& node, bool forTags, FlatTree& flat) {
+void Collect(const OFD_TagNode& node, const std::string& path, bool forTags, Leaves& out,
+             std::vector<Leaves>* lines) {
   for (const OFD_TagNode& child : node.children) {
-    if (child.name == kLines) {
+    if (lines && child.name == kLines) {
       for (const OFD_TagNode& line : child.children) {
         if (line.name != kLine) continue;
-        flat.taggedLines.emplace_back();
-        flat.valueLines.emplace_back();
-        for (const OFD_TagNode& cell : line.children) {
-          if (cell.children.empty()) {
-            AddLeaf(cell, forTags ? &flat.taggedLines.back() : nullptr,
-                    forTags ? nullptr : &flat.valueLines.back());
-          }
-        }
+        lines->emplace_back();
+        Collect(line, std::string(), forTags, lines->back(), nullptr);
       }
     } else if (child.children.empty()) {
-      AddLeaf(child, forTags ? &flat.tagged : nullptr, forTags ? nullptr : &flat.values);
+      if (forTags && child.objects.empty()) continue;
+      out.push_back(Leaf{child.name, path, forTags ? std::string() : child.data, child.objects});
     } else {
-      Flatten(child, forTags, flat);
+      Collect(child, path + child.name + "/", forTags, out, lines);
     }
   }
 }
+
+// Local names that sit in more than one container of `leaves`.
+std::set<std::string> SharedNames(const Leaves& leaves) {
+  std::unordered_map<std::string, std::set<std::string>> paths;
+  for (const Leaf& leaf : leaves) paths[leaf.name].insert(leaf.path);
+  std::set<std::string> shared;
+  for (const auto& name : paths) {
+    if (name.second.size() > 1) shared.insert(name.first);
+  }
+  return shared;
+}
+
+// The name a field goes by: its local name, or with its containers when the
+// same local name sits in several ("Buyer/Name", "Seller/Name"), so that
+// neither hides the other. Tags may group fields otherwise than the
+// attachment, so a name shared in neither stays bare.
+void NameLeaves(Leaves& leaves, const std::set<std::string>& shared) {
+  for (Leaf& leaf : leaves) {
+    if (shared.count(leaf.name)) leaf.name = leaf.path + leaf.name;
+  }
+}
+
+// Tagged leaves by name in the order first met; looked up by name, as a tag
+// file may hold millions. A name written again is another occurrence.
+struct TaggedFields {
+  std::vector<std::pair<std::string, std::vector<const Leaf*>>> fields;
+  std::unordered_map<std::string, std::size_t> index;
+
+  explicit TaggedFields(const Leaves& leaves) {
+    for (const Leaf& leaf : leaves) {
+      auto hit = index.find(leaf.name);
+      if (hit == index.end()) {
+        hit = index.emplace(leaf.name, fields.size()).first;
+        fields.emplace_back(leaf.name, std::vector<const Leaf*>());
+      }
+      fields[hit->second].second.push_back(&leaf);
+    }
+  }
+  const std::vector<const Leaf*>* Find(const std::string& name) const {
+    auto hit = index.find(name);
+    return hit == index.end() ? nullptr : &fields[hit->second].second;
+  }
+};
 
 bool LooksLikeXml(const OFD_Attachment& attachment) {
   const std::string& part = attachment.part;
@@ -131,7 +146,8 @@ bool Agrees(const OFD_InvoiceField& field) {
 }
 
 OFD_InvoiceField MakeField(const std::string& name, const std::string* value,
-                           const TaggedField* tagged, const std::set<std::string>& uncovered) {
+                           const std::vector<OFD_TagObjectRef>* tagged,
+                           const std::set<std::string>& uncovered) {
   OFD_InvoiceField field;
   field.name = name;
   field.kind = KindOf(name);
@@ -169,18 +185,41 @@ OFD_InvoiceField MakeField(const std::string& name, const std::string* value,
   return field;
 }
 
-std::vector<OFD_InvoiceField> MakeFields(const Values& values, const TaggedFields& tagged,
+// The refs of tag occurrences [first, last) of one name, in order.
+std::vector<OFD_TagObjectRef> RefsOf(const std::vector<const Leaf*>& occurrences,
+                                     std::size_t first, std::size_t last) {
+  std::vector<OFD_TagObjectRef> refs;
+  for (std::size_t i = first; i < last && i < occurrences.size(); ++i) {
+    refs.insert(refs.end(), occurrences[i]->refs.begin(), occurrences[i]->refs.end());
+  }
+  return refs;
+}
+
+// A field the attachment writes n times takes the n-th tag of its name; the
+// last takes any tags left over, and a field written once takes them all.
+std::vector<OFD_InvoiceField> MakeFields(Leaves values, Leaves taggedLeaves,
                                          const std::set<std::string>& uncovered) {
+  std::set<std::string> shared = SharedNames(values);
+  NameLeaves(values, shared);
+  const std::set<std::string> sharedInTags = SharedNames(taggedLeaves);
+  shared.insert(sharedInTags.begin(), sharedInTags.end());
+  NameLeaves(taggedLeaves, shared);
+  const TaggedFields tagged(taggedLeaves);
+  std::unordered_map<std::string, std::size_t> written, seen;
+  for (const Leaf& value : values) ++written[value.name];
   std::vector<OFD_InvoiceField> fields;
-  std::set<std::string> named;
-  for (const auto& value : values) {
-    if (!named.insert(value.first).second) continue;
-    fields.push_back(MakeField(value.first, &value.second, tagged.Find(value.first), uncovered));
+  for (const Leaf& value : values) {
+    const std::size_t occurrence = seen[value.name]++;
+    const bool last = occurrence + 1 == written[value.name];
+    const std::vector<const Leaf*>* tags = tagged.Find(value.name);
+    std::vector<OFD_TagObjectRef> refs;
+    if (tags) refs = RefsOf(*tags, occurrence, last ? tags->size() : occurrence + 1);
+    fields.push_back(MakeField(value.name, &value.value, tags ? &refs : nullptr, uncovered));
   }
   for (const auto& field : tagged.fields) {
-    if (named.insert(field.first).second) {
-      fields.push_back(MakeField(field.first, nullptr, &field.second, uncovered));
-    }
+    if (written.count(field.first)) continue;
+    const std::vector<OFD_TagObjectRef> refs = RefsOf(field.second, 0, field.second.size());
+    fields.push_back(MakeField(field.first, nullptr, &refs, uncovered));
   }
   return fields;
 }
@@ -236,7 +275,7 @@ bool OFD_ReadInvoice(const COFD_Document* document, const std::vector<OFD_Signat
   out.attachmentCoverage = CoverageOf(out.attachmentPart, uncovered);
 
   FlatTree values;
-  Flatten(xml, false, values);
+  Collect(xml, std::string(), false, values.fields, &values.lines);
   FlatTree tagged;
   for (const OFD_CustomTag& tag : tags) {
     if (!tag.problem.empty()) {
@@ -246,19 +285,16 @@ bool OFD_ReadInvoice(const COFD_Document* document, const std::vector<OFD_Signat
     }
     if (!IsInvoiceNamespace(tag.root.nameSpace)) continue;
     out.tagPart = tag.part;
-    Flatten(tag.root, true, tagged);
+    Collect(tag.root, std::string(), true, tagged.fields, &tagged.lines);
     break;
   }
   out.tagCoverage = CoverageOf(out.tagPart, uncovered);
-  out.fields = MakeFields(values.values, tagged.tagged, uncovered);
-  const std::size_t lines = std::max(values.valueLines.size(), tagged.taggedLines.size());
-  const Values noValues;
-  const TaggedFields noTags;
+  out.fields = MakeFields(values.fields, tagged.fields, uncovered);
+  const std::size_t lines = std::max(values.lines.size(), tagged.lines.size());
   for (std::size_t i = 0; i < lines; ++i) {
-    const Values& rowValues = i < values.valueLines.size() ? values.valueLines[i] : noValues;
-    const TaggedFields& rowTags = i < tagged.taggedLines.size() ? tagged.taggedLines[i] : noTags;
     OFD_InvoiceLine line;
-    line.fields = MakeFields(rowValues, rowTags, uncovered);
+    line.fields = MakeFields(i < values.lines.size() ? values.lines[i] : Leaves(),
+                             i < tagged.lines.size() ? tagged.lines[i] : Leaves(), uncovered);
     out.lines.push_back(std::move(line));
   }
   invoice = std::move(out);

@@ -64,7 +64,9 @@ enum class OFD_Coverage {
 CA_EXPORT const char* OFD_CoverageName(OFD_Coverage coverage);
 
 struct OFD_InvoiceField {
-  std::string name;  // local name in the attachment or the tags ("InvoiceNo")
+  // Local name in the attachment or the tags ("InvoiceNo"); with its
+  // containers when the local name sits in several ("Buyer/Name").
+  std::string name;
   OFD_FieldKind kind = OFD_FieldKind::kText;
   bool inAttachment = false;
   std::string attachmentText;  // as written, white space trimmed

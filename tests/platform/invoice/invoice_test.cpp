@@ -1,6 +1,7 @@
 // The invoice reader on the fixtures and, when present, the public samples.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,39 @@ TEST(Invoice, EachFixtureGivesItsAnswers) {
   }
   EXPECT_EQ(Field(Fixture("invoice-missing-object.ofd").fields, "Payee")->missingObjects[0],
             "page 7 object 28");
+}
+
+// Same local name in two containers, a field written twice, a line cell in a
+// group: each is a field of its own with its own page text.
+TEST(Invoice, FieldsSharingANameStayApart) {
+  const OFD_Invoice invoice = Fixture("invoice-shared-names.ofd");
+  ASSERT_TRUE(invoice.present);
+  struct Expected {
+    const char* name;
+    const char* attachment;
+    const char* page;
+  };
+  const Expected top[] = {{"InvoiceNo", "12345678", "12345678"},
+                          {"Buyer/Name", "测试购买方", "测试购买方"},
+                          {"Seller/Name", "测试销售方", "测试销售方"},
+                          {"Note", "first", "first"},
+                          {"Note", "second", "second"}};
+  ASSERT_EQ(invoice.fields.size(), std::size(top));
+  for (std::size_t i = 0; i < std::size(top); ++i) {
+    const OFD_InvoiceField& f = invoice.fields[i];
+    SCOPED_TRACE(f.name);
+    EXPECT_EQ(f.name, top[i].name);
+    EXPECT_EQ(f.attachmentText, top[i].attachment);
+    EXPECT_EQ(f.pageText, top[i].page);
+    EXPECT_EQ(f.agreement, OFD_Agreement::kAgree);
+  }
+  ASSERT_EQ(invoice.lines.size(), 1u);
+  const OFD_InvoiceField* tax = Field(invoice.lines[0].fields, "TaxAmount");
+  ASSERT_NE(tax, nullptr);
+  EXPECT_EQ(tax->kind, OFD_FieldKind::kDecimal);
+  EXPECT_EQ(tax->pageText, "6.00");
+  EXPECT_EQ(tax->agreement, OFD_Agreement::kAgree);
+  ASSERT_NE(Field(invoice.lines[0].fields, "TaxScheme"), nullptr);
 }
 
 TEST(Invoice, OtherDocumentsHaveNone) {
