@@ -93,6 +93,9 @@ class SignatureChecker {
                                   part)) {
       part.clear();
     }
+    // Found case-blind, a part is known by its entry's spelling, so that
+    // another spelling of the same file is seen to repeat it.
+    if (!part.empty()) part = package_.StoredName(part);
     // The same file listed again is the same signature: checked once.
     const auto earlier = byPart_.find(part);
     if (!part.empty() && earlier != byPart_.end()) {

@@ -279,6 +279,38 @@ std::vector<unsigned char> RepeatedSignatureList(const std::vector<unsigned char
   return WriteStoredZip(entries);
 }
 
+// Signatures.xml of `package` listing one entry per BaseLoc, IDs from 1.
+std::vector<unsigned char> SignatureListOf(const std::vector<unsigned char>& package,
+                                           const std::vector<std::string>& baseLocs) {
+  ZipEntries entries;
+  if (!ReadZipEntries(package, entries)) return {};
+  std::string list = "<?xml version=\"1.0\"?><ofd:Signatures xmlns:ofd=\"http://www.ofdspec.org/2016\">";
+  for (std::size_t i = 0; i < baseLocs.size(); ++i) {
+    list += "<ofd:Signature ID=\"" + std::to_string(i + 1) + "\" BaseLoc=\"" + baseLocs[i] + "\"/>";
+  }
+  list += "</ofd:Signatures>";
+  for (auto& entry : entries) {
+    if (entry.first == "Doc_0/Signs/Signatures.xml") entry.second.assign(list.begin(), list.end());
+  }
+  return WriteStoredZip(entries);
+}
+
+// Another spelling of the same Signature.xml is the same file again.
+TEST(VerifyFixtures, ASignatureNamedAgainInAnotherSpellingIsARepeat) {
+  const std::vector<unsigned char> base = testsupport::ReadFile(Fixture("signed-2020.ofd"));
+  for (const char* again : {"/doc_0/signs/sign_0/SIGNATURE.XML", "\\Doc_0\\Signs\\Sign_0\\Signature.xml",
+                            "Sign_0/Signature.xml", "./Sign_0/../Sign_0/signature.xml"}) {
+    SCOPED_TRACE(again);
+    std::vector<OFD_SignatureReport> reports =
+        VerifyBytes(SignatureListOf(base, {"/Doc_0/Signs/Sign_0/Signature.xml", again}));
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0].state, OFD_SignatureState::kValid);
+    EXPECT_EQ(reports[1].state, OFD_SignatureState::kInvalid);
+    EXPECT_NE(reports[1].reason.find("it names the Signature.xml of signature 1 again"),
+              std::string::npos) << reports[1].reason;
+  }
+}
+
 // A thousand entries of one signature and more: checked once, the list cut
 // at the limit, every entry past the first not valid.
 TEST(VerifyFixtures, ARepeatedSignatureIsCheckedOnceUpToTheLimit) {
