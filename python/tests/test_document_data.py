@@ -131,21 +131,30 @@ def parse_xml(raw):
     return ET.fromstring(raw)
 
 
-def leaves(element):
-    """(name, text) of the attachment's fields outside the line items, and
-    the rows of line items."""
+def leaves(element, path=""):
+    """(containers, name, text) of the attachment's fields outside the line
+    items, and the rows of line items."""
     fields, lines = [], []
     for child in element:
         if local(child.tag) == LINES:
             for line in child:
-                lines.append([(local(c.tag), (c.text or "").strip()) for c in line if len(c) == 0])
+                lines.append(named(leaves(line)[0]))
         elif len(child) == 0:
-            fields.append((local(child.tag), (child.text or "").strip()))
+            fields.append((path, local(child.tag), (child.text or "").strip()))
         else:
-            sub_fields, sub_lines = leaves(child)
+            sub_fields, sub_lines = leaves(child, path + local(child.tag) + "/")
             fields += sub_fields
             lines += sub_lines
     return fields, lines
+
+
+def named(fields):
+    """(name, text) in order: a local name found in several containers goes
+    with its containers ("Buyer/Name")."""
+    paths = {}
+    for path, name, _ in fields:
+        paths.setdefault(name, set()).add(path)
+    return [((path + name) if len(paths[name]) > 1 else name, text) for path, name, text in fields]
 
 
 def test_invoice_fields_equal_the_attachment(documents):
@@ -154,15 +163,13 @@ def test_invoice_fields_equal_the_attachment(documents):
         invoice = doc.invoice()
         assert invoice is not None, path.name
         fields, lines = leaves(parse_xml(doc.read_attachment(invoice["attachment"])))
-        first = {}
-        for name, text in fields:
-            first.setdefault(name, text)
-        ours = {f["name"]: f for f in invoice["fields"] if f["attachment"] is not None}
-        assert {name: f["attachment"] for name, f in ours.items()} == first, path.name
+        ours = [f for f in invoice["fields"] if f["attachment"] is not None]
+        assert [(f["name"], f["attachment"]) for f in ours] == named(fields), path.name
+        assert len(invoice["lines"]) == len(lines), path.name
         for line, expected in zip(invoice["lines"], lines):
             assert [(f["name"], f["attachment"]) for f in line if f["attachment"] is not None] \
                 == expected, path.name
-        for f in ours.values():
+        for f in ours:
             if f["kind"] == "decimal" and f["value"] is not None:
                 assert isinstance(f["value"], decimal.Decimal)
                 assert f["value"] == decimal.Decimal(re.sub(r"[^0-9.+-]", "", f["attachment"]))
