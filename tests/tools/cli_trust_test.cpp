@@ -137,7 +137,8 @@ class CliTrustFiles : public testing::Test {
     dir_ = pattern;
   }
   void TearDown() override {
-    for (const std::string& name : made_) unlink(Path(name).c_str());
+    // Path() records what it names, so the list is walked without it.
+    for (const std::string& name : made_) unlink((dir_ + "/" + name).c_str());
     rmdir(dir_.c_str());
   }
   std::string Path(const std::string& name) {
