@@ -40,6 +40,15 @@ void PrintTrust(const OFD_TrustFacts& t) {
   for (const std::string& warning : t.warnings) std::printf("  trust warning: %s\n", warning.c_str());
 }
 
+// What a file names is quoted in part: a list can give an ID of megabytes.
+std::string Quoted(const std::string& text) {
+  const std::size_t kMost = 100;
+  if (text.size() <= kMost) return text;
+  std::size_t cut = kMost;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return text.substr(0, cut) + "...";
+}
+
 const char* Named(const std::string& algorithm) {
   return algorithm.empty() ? "(none named)" : algorithm.c_str();
 }
@@ -51,7 +60,8 @@ void PrintReport(const OFD_SignatureReport& r) {
                 r.reason.c_str());
     return;
   }
-  std::printf("signature %s (%s, %s): %s\n", r.id.c_str(), r.type.c_str(), r.format.c_str(),
+  std::printf("signature %s (%s, %s): %s\n", Quoted(r.id).c_str(), Quoted(r.type).c_str(),
+              r.format.c_str(),
               OFD_SignatureStateName(r.state));
   if (!r.reason.empty()) std::printf("  reason: %s\n", r.reason.c_str());
   if (r.signer.present) {
@@ -61,8 +71,8 @@ void PrintReport(const OFD_SignatureReport& r) {
   }
   if (!r.signedAt.empty()) std::printf("  signed at: %s\n", r.signedAt.c_str());
   if (r.seal.present) {
-    std::printf("  seal: %s (esID %s, %s %lldx%lld mm, maker signature %s)\n", r.seal.name.c_str(),
-                r.seal.esID.c_str(), r.seal.pictureType.c_str(), r.seal.widthMm, r.seal.heightMm,
+    std::printf("  seal: %s (esID %s, %s %lldx%lld mm, maker signature %s)\n",
+                Quoted(r.seal.name).c_str(), Quoted(r.seal.esID).c_str(), r.seal.pictureType.c_str(), r.seal.widthMm, r.seal.heightMm,
                 CheckName(r.seal.makerSignature, "valid", "invalid"));
   }
   if (!r.signatureAlgorithm.empty() || !r.digestAlgorithm.empty()) {

@@ -103,7 +103,8 @@ bool COFD_Package::Impl::ResolveExisting(const std::vector<std::string>& folders
   for (const std::string& folder : folders) {
     std::string candidate;
     if (OFD_ResolveLocation(folder, location, candidate) && Exists(candidate)) {
-      part = candidate;
+      // The name as stored: one part written in two spellings must compare equal.
+      part = StoredName(candidate);
       return true;
     }
   }

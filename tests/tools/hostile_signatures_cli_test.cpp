@@ -39,6 +39,8 @@ TEST(HostileSignaturesCli, BrokenOrRepeatedListsAreNeverASuccess) {
       {"sig-nul-baseloc.ofd", 3, "a character reference to NUL"},
       {"sig-list-same-id.ofd", 3, "its ID 1 is that of an earlier signature"},
       {"sig-list-same-file.ofd", 3, "it names the Signature.xml of signature 1 again"},
+      {"sig-list-same-file-case.ofd", 3, "it names the Signature.xml of signature 1 again"},
+      {"sig-list-long-id.ofd", 3, "is that of an earlier signature"},
       {"sig-long-oid.ofd", 3, "unsupported algorithm: reference check method"},
       {"zip-duplicate-content.ofd", 1, "the package holds Doc_0/Pages/Page_0/Content.xml twice"},
       {"zip-duplicate-ofd-xml.ofd", 1, "the package holds OFD.xml twice"},

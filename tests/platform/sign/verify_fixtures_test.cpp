@@ -224,6 +224,9 @@ TEST(VerifyFixtures, BrokenAndRepeatedListsAreNotValid) {
       {"sig-list-same-file.ofd",
        {OFD_SignatureState::kValid, OFD_SignatureState::kInvalid},
        "it names the Signature.xml of signature 1 again"},
+      {"sig-list-same-file-case.ofd",
+       {OFD_SignatureState::kValid, OFD_SignatureState::kInvalid},
+       "it names the Signature.xml of signature 1 again"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
