@@ -57,8 +57,8 @@ bool Load(const std::vector<TrustEntry>& entries, OFD_TrustStore& store, varnel:
   return true;
 }
 
-// The reports and the parts no valid signature covers, as
-// `varnel verify --json` has them, checked against the anchors given.
+// The reports, the parts no valid signature covers and the warnings of the
+// signature list, as `varnel verify --json` has them, checked against the anchors given.
 py::dict Verify(const Document& document, const py::list& trust, const py::list& intermediates,
                 const py::list& crls) {
   std::vector<TrustEntry> entries;
@@ -83,9 +83,12 @@ py::dict Verify(const Document& document, const py::list& trust, const py::list&
   }
   py::list uncovered;
   for (const std::string& part : verification.uncovered) uncovered.append(py::str(part));
+  py::list warnings;
+  for (const std::string& warning : verification.warnings) warnings.append(py::str(warning));
   py::dict result;
   result["signatures"] = list;
   result["uncovered"] = uncovered;
+  result["warnings"] = warnings;
   result["note"] = py::str(verification.anchors ? varnel::host::kTrustChecked
                                                 : varnel::host::kIntegrityOnly);
   return result;

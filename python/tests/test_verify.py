@@ -1,6 +1,7 @@
 """Signature verification: the same reports as `varnel verify --json`."""
 
 import json
+import warnings
 
 import pytest
 
@@ -65,6 +66,22 @@ def test_broken_or_repeated_lists_are_never_all_valid(fixtures):
                  "sig-list-same-file.ofd"):
         states = [r.state for r in varnel.open(fixtures / "hostile" / name).verify()]
         assert states and states != ["valid"] * len(states), name
+
+
+def test_stripped_signatures_are_warned_of(fixtures):
+    for name, expected in (
+            ("sig-list-unlinked.ofd",
+             ["signature files not listed: /Doc_0/Signs/Sign_0/Signature.xml",
+              "signature files not listed: /Doc_0/Signs/Signatures.xml"]),
+            ("sig-list-unlisted-folder.ofd",
+             ["signature files not listed: /Doc_0/Signs/Sign_1/Signature.xml"])):
+        with warnings.catch_warnings(record=True) as caught:
+            warnings.simplefilter("always")
+            varnel.open(fixtures / "hostile" / name).verify()
+        assert [str(w.message) for w in caught if w.category is RuntimeWarning] == expected, name
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        assert len(varnel.open(fixtures / "sign" / "signed-two.ofd").verify()) == 2
 
 
 def test_unsigned_documents_have_no_reports(source_dir):

@@ -11,6 +11,7 @@ import dataclasses
 import datetime
 import decimal
 import os
+import warnings
 from typing import List, Optional
 
 from . import _varnel
@@ -149,10 +150,14 @@ def _verify(self, trust=None, intermediates=None, crls=None):
     trust: anchors, intermediates: certificates that help build chains,
     crls: revocation lists; each a path (a PEM or DER file, or a folder of
     them), the bytes of one file, or a list of these. Without trust every
-    report's trust is "unknown"."""
-    return [SignatureReport._from_json(fields)
-            for fields in _varnel._verify(self, _trust_items(trust), _trust_items(intermediates),
-                                          _trust_items(crls))["signatures"]]
+    report's trust is "unknown". Signature files the list does not name
+    (as when a signature is stripped) each give a RuntimeWarning, as
+    `varnel verify` warns of them."""
+    result = _varnel._verify(self, _trust_items(trust), _trust_items(intermediates),
+                             _trust_items(crls))
+    for warning in result["warnings"]:
+        warnings.warn(warning, RuntimeWarning, stacklevel=2)
+    return [SignatureReport._from_json(fields) for fields in result["signatures"]]
 
 
 def _uncovered_parts(self):
