@@ -139,6 +139,23 @@ void CheckTsa(X509* tsa, PKCS7* token, const OFD_TrustStore::Impl* store,
   result.usable = true;
 }
 
+// The token's signer among the given intermediates and anchors; they stay
+// the store's.
+X509* GivenTsaCertificate(PKCS7* token, const OFD_TrustStore::Impl* store) {
+  if (!store) return nullptr;
+  std::unique_ptr<STACK_OF(X509), SignerStackFree> given(sk_X509_new_null());
+  if (!given) return nullptr;
+  for (const auto* list : {&store->intermediates, &store->anchors}) {
+    for (const SIGN_Owned<X509>& cert : *list) {
+      if (!sk_X509_push(given.get(), cert.get())) return nullptr;
+    }
+  }
+  std::unique_ptr<STACK_OF(X509), SignerStackFree> signers(
+      PKCS7_get0_signers(token, given.get(), 0));
+  ERR_clear_error();
+  return signers && sk_X509_num(signers.get()) == 1 ? sk_X509_value(signers.get(), 0) : nullptr;
+}
+
 // The token itself, or the one inside a whole TimeStampResp, as some
 // producers store that instead; `der` is then the token's own encoding.
 SIGN_Owned<PKCS7> ReadToken(ses::Bytes bytes, std::vector<unsigned char>& der) {
@@ -182,11 +199,15 @@ SIGN_TimestampResult SIGN_CheckTimestamp(ses::Bytes bytes, const std::vector<ses
     std::unique_ptr<STACK_OF(X509), SignerStackFree> signers(
         PKCS7_get0_signers(token.get(), nullptr, 0));
     X509* tsa = signers && sk_X509_num(signers.get()) == 1 ? sk_X509_value(signers.get(), 0) : nullptr;
+    // A TSA asked for no certificates leaves them out of the token: the
+    // user may give its certificate instead.
+    const bool given = !tsa && (tsa = GivenTsaCertificate(token.get(), store)) != nullptr;
     if (!tsa) {
       Fail(result, "the token carries no TSA certificate for its signer");
     } else {
       result.facts.tsa = SIGN_NameText(X509_get_subject_name(tsa));
-      SIGN_PrepareCertificate(tsa);
+      // Given certificates were prepared when read, and are shared between threads.
+      if (!given) SIGN_PrepareCertificate(tsa);
       if (!SignatureHolds(token.get(), tsa) && !Sm2SignatureHolds(ses::Bytes{der.data(), der.size()}, tsa)) {
         Fail(result, "the token's signature does not verify");
       }

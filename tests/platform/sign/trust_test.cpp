@@ -140,6 +140,13 @@ const Case kCases[] = {
     // A TSA no anchor leads to is only not used.
     {"trust-timestamp-2020.ofd", {{"inter.pem"}, {}, {}}, State::kValid, Trust::kTrusted, "",
      kClaim},
+    // A token without certificates: its TSA's certificate may be given instead.
+    {"trust-timestamp-no-tsa-certificate.ofd", kRoot, State::kValid, Trust::kUntrusted,
+     "bad timestamp", kClaim},
+    {"trust-timestamp-no-tsa-certificate.ofd", {{"root.pem"}, {"inter.pem", "tsa.pem"}, {}},
+     State::kValid, Trust::kTrusted, "", kToken},
+    {"trust-timestamp-no-tsa-certificate.ofd", {{"root.pem", "tsa.pem"}, {"inter.pem"}, {}},
+     State::kValid, Trust::kTrusted, "", kToken},
     {"trust-timestamp-wrong-value.ofd", kRoot, State::kValid, Trust::kUntrusted, "bad timestamp",
      kClaim},
     {"trust-timestamp-no-purpose.ofd", kRoot, State::kValid, Trust::kUntrusted, "bad timestamp",
