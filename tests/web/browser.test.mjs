@@ -115,6 +115,45 @@ describe('documents in the viewer', () => {
   }
 });
 
+describe('zoom', () => {
+  it('draws the pages again at the chosen dpi', async () => {
+    const file = path.join(root, 'examples/document.ofd');
+    const { page } = await openInPage(file);
+    try {
+      await page.selectOption('#zoom', '72');
+      await page.waitForSelector('canvas[data-page="1"][data-dpi="72"]', { timeout: 120000 });
+      const mine = await canvasPixels(page, 1);
+      assert.equal(differingPixels(mine, nativePage(file, 0, 72)), 0);
+    } finally {
+      await page.close();
+    }
+  });
+});
+
+describe('printing', () => {
+  it('prints every page at 300 dpi, at its size in millimetres', async () => {
+    const file = path.join(root, 'examples/document.ofd');
+    const { page } = await openInPage(file);
+    try {
+      await page.evaluate(() => { window.print = () => { document.body.dataset.printed = '1'; }; });
+      await page.click('#print');
+      await page.waitForSelector('body[data-printed="1"]', { timeout: 120000 });
+      const sizes = await page.$$eval('#print-pages img', (items) => Promise.all(items.map((img) =>
+        new Promise((resolve) => {
+          const done = () => resolve([img.naturalWidth, img.naturalHeight, img.style.width]);
+          if (img.complete) done(); else img.onload = done;
+        }))));
+      const pages = await page.locator('.page').count();
+      assert.equal(sizes.length, pages);
+      const theirs = nativePage(file, 0, 300);
+      assert.deepEqual(sizes[0].slice(0, 2), [theirs.width, theirs.height]);
+      assert.match(sizes[0][2], /mm$/);
+    } finally {
+      await page.close();
+    }
+  });
+});
+
 describe('pages at the work limits', () => {
   for (const name of ['composite-page-fills.ofd', 'composite-tiny-paths.ofd', 'huge-seal-picture.ofd']) {
     it(`${name} is drawn as natively, and the page answers meanwhile`, async () => {
