@@ -16,6 +16,12 @@ const char kLine[] = "GoodsInfo";
 
 bool IsInvoiceNamespace(const std::string& uri) { return uri.rfind(kNamespace, 0) == 0; }
 
+// The root is often left without a prefix while its fields carry one.
+const std::string& NamespaceOf(const OFD_TagNode& root) {
+  return !root.nameSpace.empty() || root.children.empty() ? root.nameSpace
+                                                           : root.children[0].nameSpace;
+}
+
 OFD_FieldKind KindOf(const std::string& qualified) {
   const std::string name = qualified.substr(qualified.rfind('/') + 1);
   if (name == "IssueDate") return OFD_FieldKind::kDate;
@@ -256,10 +262,7 @@ bool OFD_ReadInvoice(const COFD_Document* document, const std::vector<OFD_Signat
       }
       continue;
     }
-    // The root is often left without a prefix while its fields carry one.
-    const std::string nameSpace = !root.nameSpace.empty() || root.children.empty()
-                                      ? root.nameSpace
-                                      : root.children[0].nameSpace;
+    const std::string nameSpace = NamespaceOf(root);
     if (root.name != "eInvoice" || !IsInvoiceNamespace(nameSpace)) continue;
     out.present = true;
     out.attachment = attachment.name;
@@ -283,7 +286,7 @@ bool OFD_ReadInvoice(const COFD_Document* document, const std::vector<OFD_Signat
                              " cannot be read: " + tag.problem);
       continue;
     }
-    if (!IsInvoiceNamespace(tag.root.nameSpace)) continue;
+    if (!IsInvoiceNamespace(NamespaceOf(tag.root))) continue;
     out.tagPart = tag.part;
     Collect(tag.root, std::string(), true, tagged.fields, &tagged.lines);
     break;

@@ -99,6 +99,7 @@ TEST(Invoice, EachFixtureGivesItsAnswers) {
       {"invoice-unsigned-attachment.ofd", "InvoiceNo", agree, yes, no, yes, 0},
       {"invoice-unsigned.ofd", "InvoiceNo", agree, no, no, no, 0},
       {"invoice-gbk.ofd", "BuyerName", agree, yes, yes, yes, 0},  // read as GBK
+      {"invoice-bare-tag-root.ofd", "InvoiceNo", agree, no, no, no, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.fixture) + " " + c.field);
