@@ -1,6 +1,7 @@
 #include "varnel/varnel.h"
 
 #include <climits>
+#include <new>
 
 #include "varnel/owners.h"
 #include "platform/cca_binarybuf.h"
@@ -39,7 +40,7 @@ CCA_Dib* ParseSealImage(const COFD_MultiMedia* media, int renderMode, CRF_OESPlu
 
   CCA_BinaryBuf picture;
   bool found = false;
-  {
+  try {
     ReaderPtr second(LoadLocation(package, document, media->GetSecondLocation()));
     ReaderPtr first(LoadLocation(package, document, media->GetLocation()));
     CCA_String type;
@@ -48,6 +49,10 @@ CCA_Dib* ParseSealImage(const COFD_MultiMedia* media, int renderMode, CRF_OESPlu
     found = RequestSealPicture(second.get(), first.get(), renderMode, plugin, pluginData, picture,
                                type, &out1, &out2);
     first.reset();
+  } catch (const std::bad_alloc&) {
+    // Copies of a large signed value ran out: not a seal without a picture.
+    said.status = SealImageStatus::kOutOfMemory;
+    return nullptr;
   }
   // The decoder takes a 32-bit length; a longer reply would be cut short.
   if (!found || picture.GetSize() > UINT_MAX) return nullptr;

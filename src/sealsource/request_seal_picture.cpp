@@ -1,5 +1,6 @@
 #include "sealsource/request_seal_picture.h"
 
+#include <new>
 #include <string>
 
 #include "varnel/owners.h"
@@ -69,8 +70,8 @@ bool RequestSealPicture(ICA_StreamReader* secondStream, ICA_StreamReader* firstS
           0 ||
       plugin->GetPictureFromBoth(second, first, bytes, kind, value1, value2) == 0;
   if (!found) return false;
-  // A picture that cannot be kept is no picture: do not report success.
-  if (!picture.AppendBuf(bytes.data(), bytes.size())) return false;
+  // Out of memory is a failure of the drawing, not a seal without a picture.
+  if (!picture.AppendBuf(bytes.data(), bytes.size())) throw std::bad_alloc();
   type = CCA_String(kind.data(), static_cast<int>(kind.size()));
   return true;
 }

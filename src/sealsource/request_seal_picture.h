@@ -14,7 +14,8 @@ namespace varnel {
 // then both, stopping at the first that succeeds. On success the picture
 // bytes are appended to `picture` and the plug-in's type goes to `type`.
 // False, outputs unchanged, when there is no stream, no plug-in, or every
-// request fails. The plug-in's image-check hook is set to IsRasterPicture.
+// request fails; std::bad_alloc when the picture cannot be kept. The
+// plug-in's image-check hook is set to IsRasterPicture.
 bool RequestSealPicture(ICA_StreamReader* secondStream, ICA_StreamReader* firstStream,
                         int renderMode, CRF_OESPlugin* plugin, void* pluginData,
                         CCA_BinaryBuf& picture, CCA_String& type, int* out1, int* out2);

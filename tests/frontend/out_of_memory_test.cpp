@@ -112,6 +112,7 @@ TEST_F(OutOfMemoryTest, RenderSignatureReportsEveryFailure) {
       CA_CreateRasterDevice(200, 200, CA_DIB_ARGB32, 0xFFFFFFFFu, nullptr));
   ASSERT_NE(device, nullptr);
   long silent = 0;
+  long otherCause = 0;
   testsupport::AllocationWalk walk = testsupport::WalkAllocationFailures([&] {
     testsupport::TestVarnel varnel(holder.GetDocument());
     varnel::SealImageReport report;
@@ -119,10 +120,16 @@ TEST_F(OutOfMemoryTest, RenderSignatureReportsEveryFailure) {
                            device.get(), CCA_Matrix(2, 0, 0, 2, 0, 0), &report);
     const bool drawn = report.status == varnel::SealImageStatus::kOk && report.picturePixels > 0;
     if (!drawn && report.status == varnel::SealImageStatus::kOk) ++silent;
+    // Only allocations fail here: any other cause would be said wrongly.
+    if (!drawn && report.status != varnel::SealImageStatus::kOk &&
+        report.status != varnel::SealImageStatus::kOutOfMemory) {
+      ++otherCause;
+    }
     return drawn;
   }, nullptr, 5000);
   EXPECT_GT(walk.failedRuns, 0);
   EXPECT_EQ(silent, 0);
+  EXPECT_EQ(otherCause, 0);
 }
 
 // A copy that runs out of memory half-way must not keep its source's
