@@ -12,6 +12,44 @@
 #include "device/svg_ids.h"
 #include "device/vector_resources.h"
 
+namespace {
+
+// Cairo reads a date in fixed columns; documents also write "2016-3-23" or
+// "T8:30", which it would read as another date. Such fields get their
+// leading zeros; anything else goes to cairo as written.
+CCA_String PaddedDate(const CCA_String& written) {
+  const std::string date = written.c_str();
+  std::string padded;
+  std::size_t at = 0;
+  // Up to `width` digits, given leading zeros to fill it; a year needs all four.
+  auto number = [&](std::size_t width, bool whole) {
+    std::size_t end = at;
+    while (end < date.size() && end - at < width && date[end] >= '0' && date[end] <= '9') ++end;
+    const std::size_t digits = end - at;
+    if (digits == 0 || (whole && digits < width)) return false;
+    padded.append(width - digits, '0').append(date, at, digits);
+    at = end;
+    return true;
+  };
+  auto mark = [&](char c) {
+    if (at >= date.size() || date[at] != c) return false;
+    padded += c;
+    ++at;
+    return true;
+  };
+  if (!number(4, true) || !mark('-') || !number(2, false) || !mark('-') || !number(2, false)) {
+    return written;
+  }
+  if (mark('T')) {
+    if (!number(2, false) || !mark(':') || !number(2, false)) return written;
+    if (mark(':') && !number(2, false)) return written;
+  }
+  padded.append(date, at, std::string::npos);
+  return CCA_String(padded.c_str());
+}
+
+}  // namespace
+
 struct CCA_VectorDocument::Impl {
   CA_VectorFormat format = CA_VectorFormat::kPdf;
   double dpi = 300;
@@ -66,8 +104,9 @@ struct CCA_VectorDocument::Impl {
     set(CAIRO_PDF_METADATA_KEYWORDS, metadata.keywords);
     set(CAIRO_PDF_METADATA_CREATOR, metadata.creator);
     // Always set: cairo would write the clock's time in its place.
-    cairo_pdf_surface_set_metadata(s, CAIRO_PDF_METADATA_CREATE_DATE, metadata.creationDate.c_str());
-    set(CAIRO_PDF_METADATA_MOD_DATE, metadata.modDate);
+    cairo_pdf_surface_set_metadata(s, CAIRO_PDF_METADATA_CREATE_DATE,
+                                   PaddedDate(metadata.creationDate).c_str());
+    set(CAIRO_PDF_METADATA_MOD_DATE, PaddedDate(metadata.modDate));
   }
 
   void AddOutline() {

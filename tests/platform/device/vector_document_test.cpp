@@ -157,6 +157,36 @@ TEST_F(VectorDocument, MetadataComesFromTheDocumentAndNeverFromTheClock) {
   }
 }
 
+// Documents write months, days and hours without a leading zero too
+// ("2016-3-23"); cairo reads fixed columns, so these came out as other dates.
+TEST_F(VectorDocument, DatesWrittenWithoutLeadingZerosKeepTheirDay) {
+  const struct {
+    const char* written;
+    const char* shown;  // by pdfinfo
+  } cases[] = {
+      {"2016-3-23", "Wed Mar 23 00:00:00 2016"},
+      {"2016-03-23", "Wed Mar 23 00:00:00 2016"},
+      {"2016-12-5", "Mon Dec  5 00:00:00 2016"},
+      {"2020-2-20T8:30:00", "Thu Feb 20 08:30:00 2020"},
+      {"2020-02-20T08:05:09", "Thu Feb 20 08:05:09 2020"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.written);
+    std::unique_ptr<CCA_VectorDocument> file(
+        CCA_VectorDocument::Create(CA_VectorFormat::kPdf, 96));
+    CA_VectorMetadata metadata;
+    metadata.creationDate = c.written;
+    metadata.modDate = c.written;
+    file->SetMetadata(metadata);
+    ASSERT_NE(file->BeginPage(100, 100), nullptr);
+    std::vector<unsigned char> bytes;
+    ASSERT_TRUE(file->Finish(bytes));
+    const std::string info = PdfFile(bytes).Run("pdfinfo");
+    EXPECT_NE(info.find(std::string("CreationDate:    ") + c.shown), std::string::npos) << info;
+    EXPECT_NE(info.find(std::string("ModDate:         ") + c.shown), std::string::npos) << info;
+  }
+}
+
 TEST_F(VectorDocument, GlyphsCarryTheTextTheyStandFor) {
   std::unique_ptr<CCA_Font> font(CA_CreateFontFromFile(
       testsupport::SourcePath("tests/fixtures/fonts/VarnelTest.ttf").c_str()));
