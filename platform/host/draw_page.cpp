@@ -134,14 +134,16 @@ std::string WorkLimitWarning(int pageIndex) {
 
 bool DeviceSize(const Page& page, const DrawOptions& options, int& width, int& height,
                 Error& error) {
+  // The raster device takes no side past cairo's limit, below
+  // CA_DIB_MAX_SIDE: a longer one is a size refused, not memory missing.
+  constexpr int kRasterMaxSide = 32767;
   int w = options.width;
   int h = options.height;
   if (w <= 0 || h <= 0) {
     w = options.dpi >= 1 && options.dpi <= 2400 ? PixelsAt(page.WidthMm(), options.dpi) : 0;
     h = options.dpi >= 1 && options.dpi <= 2400 ? PixelsAt(page.HeightMm(), options.dpi) : 0;
-  } else if (w > CA_DIB_MAX_SIDE || h > CA_DIB_MAX_SIDE) {
-    w = 0;
   }
+  if (w > kRasterMaxSide || h > kRasterMaxSide) w = 0;
   if (w == 0 || h == 0 || static_cast<long long>(w) * h > CA_DIB_MAX_PIXELS) {
     error = Error{ErrorKind::kGeneral, "the page is too large or too small at this resolution"};
     return false;

@@ -115,13 +115,17 @@ TEST_F(HostDrawTest, FailuresNameTheirCause) {
     DrawFailure failure;
     std::string message;
   };
-  DrawOptions dpi0, dpiHigh, huge, tiny, sized;
+  DrawOptions dpi0, dpiHigh, huge, tiny, sized, longest, pastLongest;
   dpi0.dpi = 0;
   dpiHigh.dpi = 2401;
   huge.width = huge.height = CA_DIB_MAX_SIDE + 1;
   tiny.timeoutSeconds = 1e-9;
   sized.width = 40;
   sized.height = 30;
+  // A narrow strip: few pixels, but one side past what the raster device takes.
+  longest.width = 32767;
+  longest.height = pastLongest.height = 2;
+  pastLongest.width = 32768;
   const std::string tooLarge = "the page is too large or too small at this resolution";
   for (const Case& c : {
            Case{"dpi 0", 0, dpi0, DrawFailure::kSize, tooLarge},
@@ -133,6 +137,8 @@ TEST_F(HostDrawTest, FailuresNameTheirCause) {
            Case{"past its time", 0, tiny, DrawFailure::kTimedOut,
                 "the page took more than 1e-09 s to render"},
            Case{"a size in pixels", 0, sized, DrawFailure::kNone, ""},
+           Case{"the longest side", 0, longest, DrawFailure::kNone, ""},
+           Case{"past the longest side", 0, pastLongest, DrawFailure::kSize, tooLarge},
        }) {
     SCOPED_TRACE(c.name);
     PageDrawing drawing = varnel::host::DrawPageOf(*document, c.index, c.options);
@@ -140,8 +146,8 @@ TEST_F(HostDrawTest, FailuresNameTheirCause) {
     EXPECT_EQ(drawing.error.message, c.message);
     if (c.failure == DrawFailure::kNone) {
       ASSERT_NE(drawing.picture, nullptr);
-      EXPECT_EQ(drawing.picture->GetWidth(), 40);
-      EXPECT_EQ(drawing.picture->GetHeight(), 30);
+      EXPECT_EQ(drawing.picture->GetWidth(), c.options.width);
+      EXPECT_EQ(drawing.picture->GetHeight(), c.options.height);
     }
   }
 }
