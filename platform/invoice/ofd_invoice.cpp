@@ -207,8 +207,13 @@ std::vector<OFD_InvoiceField> MakeFields(Leaves values, Leaves taggedLeaves,
                                          const std::set<std::string>& uncovered) {
   std::set<std::string> shared = SharedNames(values);
   NameLeaves(values, shared);
-  const std::set<std::string> sharedInTags = SharedNames(taggedLeaves);
-  shared.insert(sharedInTags.begin(), sharedInTags.end());
+  // A name the attachment writes once takes every tag of that name, however
+  // the tags group them.
+  std::set<std::string> bare;
+  for (const Leaf& value : values) bare.insert(value.name);
+  for (const std::string& name : SharedNames(taggedLeaves)) {
+    if (!bare.count(name)) shared.insert(name);
+  }
   NameLeaves(taggedLeaves, shared);
   const TaggedFields tagged(taggedLeaves);
   std::unordered_map<std::string, std::size_t> written, seen;

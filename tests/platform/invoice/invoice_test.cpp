@@ -118,7 +118,8 @@ TEST(Invoice, EachFixtureGivesItsAnswers) {
 }
 
 // Same local name in two containers, a field written twice, a line cell in a
-// group: each is a field of its own with its own page text.
+// group: each is a field of its own with its own page text. A field the
+// attachment writes once stays one however the tags group it.
 TEST(Invoice, FieldsSharingANameStayApart) {
   const OFD_Invoice invoice = Fixture("invoice-shared-names.ofd");
   ASSERT_TRUE(invoice.present);
