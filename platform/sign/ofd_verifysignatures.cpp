@@ -45,6 +45,21 @@ void WarnOutsideValidity(const SIGN_Certificate& cert, const std::string& signed
 }
 
 // The state from the checks made, and the reason that goes with it.
+// A signature that does not verify proves nothing about who made it, so its
+// certificates cannot make it trusted (a modified document's signature still
+// does: it verifies over what was signed).
+void DistrustUnprovenSigner(OFD_SignatureReport& report) {
+  if (report.trust.state != OFD_TrustState::kTrusted) return;
+  if (report.state != OFD_SignatureState::kInvalid &&
+      report.state != OFD_SignatureState::kUnverifiable) {
+    return;
+  }
+  report.trust.state = OFD_TrustState::kUntrusted;
+  report.trust.problems.insert(report.trust.problems.begin(), "signature not valid");
+  report.trust.reason = std::string("signature not valid: the signature is ") +
+                        OFD_SignatureStateName(report.state);
+}
+
 void Decide(const SIGN_SignedValueOutcome& outcome, OFD_SignatureReport& report) {
   std::vector<std::string> broken;
   if (report.signature == OFD_Check::kFailed) broken.push_back("the document signature does not verify");
@@ -179,6 +194,7 @@ class SignatureChecker {
       WarnOutsideValidity(*outcome.signer, report.signedAt, report);
     }
     Decide(outcome, report);
+    DistrustUnprovenSigner(report);
     return report;
   }
 

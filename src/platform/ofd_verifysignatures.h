@@ -88,7 +88,8 @@ struct OFD_TrustFacts {
   // "no certificate", "unknown issuer", "bad certificate signature",
   // "expired at signing time", "not yet valid at signing time", "revoked",
   // "wrong key usage", "seal expired", "seal not yet valid", "bad timestamp",
-  // "bad certificate".
+  // "bad certificate", "signature not valid" (the integrity state is invalid
+  // or unverifiable, so the certificates prove nothing).
   std::string reason;
   std::vector<std::string> problems;  // the problem names of `reason`, in order
   // Subjects from the signer's certificate up to the anchor (as far as it

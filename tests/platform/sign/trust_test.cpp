@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -293,11 +294,15 @@ TEST(Trust, NoCopyWithAChangedCertificateIsTrusted) {
       return e.first.find("SignedValue.dat") != std::string::npos;
     });
     ASSERT_NE(value, original.end());
-    // The last copy: a 2020 seal lists the signer's certificate inside toSign too.
-    const auto at = std::find_end(value->second.begin(), value->second.end(), signer.begin(),
-                                  signer.end());
-    ASSERT_NE(at, value->second.end());
-    const std::size_t start = static_cast<std::size_t>(at - value->second.begin());
+    // Both copies: a 2020 seal lists the signer's certificate inside toSign
+    // too, where a change breaks the signature and so must break trust.
+    const auto first = std::search(value->second.begin(), value->second.end(), signer.begin(),
+                                   signer.end());
+    const auto last = std::find_end(value->second.begin(), value->second.end(), signer.begin(),
+                                    signer.end());
+    ASSERT_NE(last, value->second.end());
+    std::set<std::size_t> starts{static_cast<std::size_t>(first - value->second.begin()),
+                                 static_cast<std::size_t>(last - value->second.begin())};
     const std::size_t index = static_cast<std::size_t>(value - original.begin());
 
     for (const Inputs& inputs : {kRootCrl, Inputs{{"signer.der", "maker.der", "inter.pem"}, {}, {}}}) {
@@ -306,6 +311,7 @@ TEST(Trust, NoCopyWithAChangedCertificateIsTrusted) {
       ASSERT_EQ(VerifyWith(WriteStoredZip(original), &store).at(0).trust.state, Trust::kTrusted);
       int trusted = 0;
       // Past the outer header, every field of the certificate is hit.
+      for (std::size_t start : starts)
       for (std::size_t i = 4; i < signer.size(); ++i) {
         ZipEntries changed = original;
         changed[index].second[start + i] ^= 0x01;
