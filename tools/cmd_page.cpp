@@ -49,6 +49,16 @@ std::string TimedOut(const PageOptions& options, bool many) {
          options.timeoutText + " s to render (--timeout)";
 }
 
+// `error` of page `number` as a line of a run of many: the host layer's
+// messages about the page itself name it already ("page 2: ...").
+std::string OfPage(int number, const std::string& error) {
+  const std::string name = "page " + std::to_string(number);
+  const bool named = error.compare(0, name.size(), name) == 0 && error.size() > name.size() &&
+                     (error[name.size()] == ':' || error[name.size()] == ',' ||
+                      error[name.size()] == ' ');
+  return named ? error : name + ": " + error;
+}
+
 // The drawn page encoded and written, on the run's clock; `error` as the
 // page's failure when it is not.
 bool WriteDrawing(const varnel::host::PageDrawing& drawn, const PageOptions& options, bool many,
@@ -139,7 +149,7 @@ bool RunPages(const char* name, const PageOptions& options, const varnel::host::
       }
       if (!written) {
         allWritten = false;
-        reporter.Line("page " + std::to_string(number) + ": " + error);
+        reporter.Line(OfPage(number, error));
       }
       reporter.PageDone(written);
     }

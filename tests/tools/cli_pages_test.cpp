@@ -130,6 +130,7 @@ TEST_F(PagesCommand, ABrokenPageFailsTheRunAndTheOthersAreWritten) {
       {"page", Fixture("broken-middle-page.ofd"), "--pages", "all", "--jobs", "3", "-o", dir_});
   EXPECT_EQ(result.code, 1);
   EXPECT_NE(result.err.find("page 2: "), std::string::npos) << result.err;
+  EXPECT_EQ(result.err.find("page 2: page 2"), std::string::npos) << result.err;
   EXPECT_TRUE(Exists(dir_ + "/page-1.png"));
   EXPECT_FALSE(Exists(dir_ + "/page-2.png"));
   EXPECT_TRUE(Exists(dir_ + "/page-3.png"));
