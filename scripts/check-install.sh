@@ -3,8 +3,8 @@
 # installed header compiles alone with only -I<prefix>/include, every shared
 # library has a versioned SONAME, examples/consumer builds with CMake
 # (find_package) and with a plain pkg-config line and runs, and the README's
-# library snippet compiles and runs as printed; the man pages and the bash
-# completion are there.
+# library snippet compiles and runs as printed, and so does every C++ block
+# of the host guide; the man pages and the bash completion are there.
 # Usage: check-install.sh BUILD_DIR
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -86,6 +86,16 @@ else
   [ -x "$work/snippet" ] && { "$work/snippet" "$seal" >/dev/null ||
                               fail "the README snippet fails"; }
 fi
+
+# Every C++ block of the installed host guide compiles as printed.
+awk -v dir="$work" '/^```cpp$/ {n++; on = 1; next} on && /^```$/ {on = 0; next}
+                    on {print > (dir "/guide-" n ".cpp")}' "$prefix/share/doc/varnel/hosts.md"
+for snippet in "$work"/guide-*.cpp; do
+  [ -e "$snippet" ] || { fail "hosts.md has no C++ block"; break; }
+  "$cxx" -std=c++17 -Wall -Wextra -fsyntax-only -I"$prefix/include" "$snippet" \
+         2>"$work/guide.log" ||
+    { fail "block ${snippet##*guide-} of hosts.md does not compile"; cat "$work/guide.log" >&2; }
+done
 
 [ $status -eq 0 ] && echo "install: ok"
 exit $status
