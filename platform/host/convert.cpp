@@ -30,8 +30,10 @@ CA_VectorMetadata MetadataOf(const Document& document) {
 }
 
 // The outline's items that lead to converted pages, led to their place in
-// the file.
-std::vector<CA_OutlineEntry> OutlineOf(const Document& document, const std::vector<int>& pages) {
+// the file. A bookmark's point is in the page's own coordinates, so each is
+// moved by the corner of its page's box (`areas`, one per converted page).
+std::vector<CA_OutlineEntry> OutlineOf(const Document& document, const std::vector<int>& pages,
+                                       const std::vector<CCA_GRect>& areas) {
   std::vector<CA_OutlineEntry> entries;
   for (const OFD_OutlineItem& item : OFD_GetOutline(&document.platform())) {
     CA_OutlineEntry entry;
@@ -43,15 +45,17 @@ std::vector<CA_OutlineEntry> OutlineOf(const Document& document, const std::vect
         break;
       }
     }
-    entry.x = item.left;
-    entry.y = item.top;
+    if (entry.page >= 0 && std::size_t(entry.page) < areas.size()) {
+      entry.x = item.left - areas[std::size_t(entry.page)].left;
+      entry.y = item.top - areas[std::size_t(entry.page)].top;
+    }
     entries.push_back(entry);
   }
   return entries;
 }
 
-DeviceForPage NewPageOf(CCA_VectorDocument& file) {
-  return [&file](Page& loaded, CCA_Matrix& matrix, Error& error) -> ICA_Device* {
+DeviceForPage NewPageOf(CCA_VectorDocument& file, std::vector<CCA_GRect>& areas) {
+  return [&file, &areas](Page& loaded, CCA_Matrix& matrix, Error& error) -> ICA_Device* {
     COFD_Page& page = loaded.platform();
     ICA_Device* device = file.BeginPage(page.GetWidth(), page.GetHeight());
     if (!device) {
@@ -61,16 +65,18 @@ DeviceForPage NewPageOf(CCA_VectorDocument& file) {
     const float scale = kVectorDpi / 25.4f;
     const CCA_GRect area = page.GetPageArea();
     matrix = CCA_Matrix(scale, 0, 0, scale, -area.left * scale, -area.top * scale);
+    areas.push_back(area);
     return device;
   };
 }
 
 // Draws the pages into `file` and finishes it.
 Conversion Convert(CCA_VectorDocument& file, const Document& document,
-                   const std::vector<int>& pages, const DrawOptions& options) {
+                   const std::vector<int>& pages, const DrawOptions& options, bool outline) {
   Conversion conversion;
+  std::vector<CCA_GRect> areas;
   for (int index : pages) {
-    PageDrawing drawing = DrawPageOf(document, index, NewPageOf(file), options);
+    PageDrawing drawing = DrawPageOf(document, index, NewPageOf(file, areas), options);
     conversion.warnings.insert(conversion.warnings.end(), drawing.warnings.begin(),
                                drawing.warnings.end());
     if (!drawing.ok()) {
@@ -78,6 +84,7 @@ Conversion Convert(CCA_VectorDocument& file, const Document& document,
       return conversion;
     }
   }
+  if (outline) file.SetOutline(OutlineOf(document, pages, areas));
   if (!file.Finish(conversion.bytes)) {
     conversion.bytes.clear();
     conversion.failed.failure = DrawFailure::kFailed;
@@ -105,15 +112,14 @@ Conversion ConvertToPdf(const Document& document, const std::vector<int>& indice
       CCA_VectorDocument::Create(CA_VectorFormat::kPdf, kVectorDpi));
   if (!file) return OutOfMemory();
   file->SetMetadata(MetadataOf(document));
-  file->SetOutline(OutlineOf(document, pages));
-  return Convert(*file, document, pages, options);
+  return Convert(*file, document, pages, options, true);
 }
 
 Conversion ConvertPageToSvg(const Document& document, int index, const DrawOptions& options) {
   std::unique_ptr<CCA_VectorDocument> file(
       CCA_VectorDocument::Create(CA_VectorFormat::kSvg, kVectorDpi));
   if (!file) return OutOfMemory();
-  return Convert(*file, document, {index}, options);
+  return Convert(*file, document, {index}, options, false);
 }
 
 }  // namespace host
