@@ -39,7 +39,8 @@ VARNEL_EXPORT Conversion ConvertPageToSvg(const Document& document, int index,
                                           const DrawOptions& options);
 
 // The text of one page as drawn with its seals (stamp text included), the
-// characters the page's edge hides left out, in reading order.
+// characters the page's edge hides left out, in reading order. Boxes and
+// points are in mm from the page's top-left corner, where its picture starts.
 struct PageText {
   std::vector<CA_TextChar> chars;
   std::vector<CA_TextLine> lines;

@@ -50,6 +50,15 @@ PageText ReadPageText(const Document& document, int index, const DrawOptions& op
     return text;
   }
   CA_KeepTextWithin(text.chars, area);
+  // From the page's top-left corner, as its picture and its PDF page start.
+  for (CA_TextChar& ch : text.chars) {
+    ch.box.left -= area.left;
+    ch.box.right -= area.left;
+    ch.box.top -= area.top;
+    ch.box.bottom -= area.top;
+    ch.x -= area.left;
+    ch.y -= area.top;
+  }
   text.lines = CA_GroupTextLines(text.chars);
   text.text = CA_TextOfLines(text.chars, text.lines).c_str();
   return text;

@@ -1,5 +1,6 @@
-// Bookmarks of a converted document lead to the point they name on pages
-// whose box does not start at 0, 0, read back by qpdf.
+// Pages whose box does not start at 0, 0: bookmarks of a converted document
+// lead to the point they name (read back by qpdf), and the page's text is
+// placed from the page's corner, as its picture and PDF page are.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -18,7 +19,8 @@ namespace {
 
 const char kNs[] = "xmlns:ofd=\"http://www.ofdspec.org/2016\"";
 
-std::vector<unsigned char> OutlinedPackage(const std::string& box) {
+std::vector<unsigned char> OutlinedPackage(const std::string& box,
+                                           const std::string& objects = "") {
   testsupport::ZipWriter zip;
   zip.Add("OFD.xml", std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><ofd:OFD ") + kNs +
                          " Version=\"1.0\" DocType=\"OFD\"><ofd:DocBody><ofd:DocInfo><ofd:DocID>"
@@ -28,14 +30,20 @@ std::vector<unsigned char> OutlinedPackage(const std::string& box) {
           std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><ofd:Document ") + kNs +
               "><ofd:CommonData><ofd:MaxUnitID>10</ofd:MaxUnitID><ofd:PageArea><ofd:PhysicalBox>" +
               box +
-              "</ofd:PhysicalBox></ofd:PageArea></ofd:CommonData><ofd:Pages><ofd:Page ID=\"1\" "
+              "</ofd:PhysicalBox></ofd:PageArea><ofd:PublicRes>PublicRes.xml</ofd:PublicRes>"
+              "</ofd:CommonData><ofd:Pages><ofd:Page ID=\"1\" "
               "BaseLoc=\"Pages/Page_0/Content.xml\"/></ofd:Pages><ofd:Outlines><ofd:OutlineElem "
               "Title=\"here\"><ofd:Actions><ofd:Action Event=\"CLICK\"><ofd:Goto><ofd:Dest "
               "Type=\"XYZ\" PageID=\"1\" Left=\"10\" Top=\"50\"/></ofd:Goto></ofd:Action>"
               "</ofd:Actions></ofd:OutlineElem></ofd:Outlines></ofd:Document>");
+  zip.Add("Doc_0/PublicRes.xml",
+          std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><ofd:Res ") + kNs +
+              "><ofd:Fonts><ofd:Font ID=\"3\" FontName=\"宋体\" FamilyName=\"宋体\"/></ofd:Fonts>"
+              "</ofd:Res>");
   zip.Add("Doc_0/Pages/Page_0/Content.xml",
           std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><ofd:Page ") + kNs +
-              "><ofd:Content><ofd:Layer ID=\"2\"/></ofd:Content></ofd:Page>");
+              "><ofd:Content><ofd:Layer ID=\"2\">" + objects +
+              "</ofd:Layer></ofd:Content></ofd:Page>");
   return zip.Finish();
 }
 
@@ -64,7 +72,7 @@ bool DestinationOf(const std::string& outlines, double& x, double& y) {
          std::sscanf(outlines.c_str() + at + 7, " %lf , %lf", &x, &y) == 2;
 }
 
-TEST(ConvertOutline, BookmarksLeadToTheirPointWhereverThePageBoxStarts) {
+TEST(PageCorner, BookmarksLeadToTheirPointWhereverThePageBoxStarts) {
   if (std::system("command -v qpdf > /dev/null 2>&1") != 0) GTEST_SKIP() << "qpdf is missing";
   varnel::host::PlatformScope platform;
   const double pt = 72 / 25.4;
@@ -92,6 +100,43 @@ TEST(ConvertOutline, BookmarksLeadToTheirPointWhereverThePageBoxStarts) {
     ASSERT_TRUE(DestinationOf(outlines, x, y)) << outlines;
     EXPECT_NEAR(x, c.x, 0.01) << outlines;
     EXPECT_NEAR(y, c.y, 0.01) << outlines;
+  }
+}
+
+TEST(PageCorner, TextIsPlacedFromThePageCorner) {
+  varnel::host::PlatformScope platform;
+  const struct {
+    const char* box;
+    float left;  // of the first character, mm from the page's left edge
+    float down;  // how much lower than on a page from 0, 0
+  } cases[] = {
+      {"0 0 150 150", 30, 0},
+      {"-50 -50 150 150", 80, 50},
+      {"20 30 100 100", 10, -30},
+  };
+  float top = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.box);
+    varnel::host::Error error;
+    std::shared_ptr<varnel::host::Package> package = varnel::host::Package::FromBytes(
+        OutlinedPackage(c.box,
+                        "<ofd:TextObject ID=\"5\" Boundary=\"30 40 60 10\" Font=\"3\" "
+                        "Size=\"5\"><ofd:TextCode X=\"0\" Y=\"6\">页角</ofd:TextCode>"
+                        "</ofd:TextObject>"),
+        "text.ofd", error);
+    ASSERT_NE(package, nullptr) << error.message;
+    std::shared_ptr<varnel::host::Document> document = package->LoadDocument(0, error);
+    ASSERT_NE(document, nullptr) << error.message;
+    const varnel::host::PageText text =
+        varnel::host::ReadPageText(*document, 0, varnel::host::DrawOptions());
+    ASSERT_TRUE(text.ok());
+    ASSERT_EQ(text.chars.size(), 2u);
+    EXPECT_NEAR(text.chars[0].box.left, c.left, 0.01);
+    EXPECT_NEAR(text.chars[0].x, c.left, 0.01);
+    if (c.down == 0) top = text.chars[0].box.top;
+    EXPECT_NEAR(text.chars[0].box.top - top, c.down, 0.01);
+    ASSERT_EQ(text.lines.size(), 1u);
+    EXPECT_NEAR(text.lines[0].box.left, c.left, 0.01);
   }
 }
 
