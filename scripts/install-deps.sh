@@ -17,8 +17,8 @@ packages=(
   # Tests of convert: poppler draws and reads our PDF, qpdf checks it, librsvg
   # draws our SVG.
   poppler-utils qpdf librsvg2-bin
-  # Man pages of the CLI, made from its --help.
-  help2man
+  # Man pages of the CLI, made from its --help; groff shows them as man would.
+  help2man groff-base
   # The Python package, its tests and the batch example.
   python3-dev pybind11-dev python3-pybind11 python3-numpy python3-pytest python3-setuptools python3-venv python3-pip
   # The API reference of the installed headers.

@@ -24,7 +24,11 @@ page() {  # page FILE TITLE NAME PROGRAM...
   see_also "$(basename "$file" .1)" >"$file.include"
   help2man -L C.UTF-8 --no-info --section=1 --version-string="$version" --name="$name" \
            --include="$file.include" "$*" |
-    sed -E "1,3s/^\\.TH [A-Z]+ /.TH $title /" >"$file.tmp"
+    sed -E "1,3s/^\\.TH [A-Z]+ /.TH $title /" |
+    # Examples are command lines, one a line: set as they are, not filled.
+    awk '/^\.SH / { if (examples) print ".fi"; examples = ($0 == ".SH EXAMPLES") }
+         examples && $0 == ".IP" { print ".nf"; next } { print }
+         END { if (examples) print ".fi" }' >"$file.tmp"
   mv "$file.tmp" "$file"
   rm -f "$file.include"
 }

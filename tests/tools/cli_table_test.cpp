@@ -2,10 +2,12 @@
 // help, the man pages and the shell completion show.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -157,6 +159,37 @@ TEST(CliTable, EveryCommandHasItsManPage) {
       // help2man writes "--font-file" as \-\-font\-file.
       std::string roff = std::regex_replace(name, std::regex("-"), "\\-");
       EXPECT_NE(page.find(roff), std::string::npos) << spec.name << " " << name;
+    }
+  }
+}
+
+// As man shows them (groff): every example stays a line of its own.
+TEST(CliTable, ManPageExamplesAreShownOneALine) {
+  for (const cli::Command& command : cli::Commands()) {
+    const cli::CommandSpec& spec = command.spec();
+    const std::string page = std::string(VARNEL_MAN_DIR) + "/varnel-" + spec.name + ".1";
+    FILE* groff = popen(("groff -man -Tascii -P-cbou '" + page + "' 2>/dev/null").c_str(), "r");
+    ASSERT_NE(groff, nullptr);
+    std::string shown;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, groff)) > 0;) {
+      shown.append(buffer, n);
+    }
+    ASSERT_EQ(pclose(groff), 0) << spec.name;
+    std::set<std::string> lines;
+    std::istringstream in(shown);
+    for (std::string line; std::getline(in, line);) {
+      const std::size_t first = line.find_first_not_of(' ');
+      if (first != std::string::npos) lines.insert(line.substr(first));
+    }
+    std::istringstream examples(spec.examples);
+    for (std::string example; std::getline(examples, example);) {
+      example.erase(0, std::min(example.size(), example.find_first_not_of(' ')));
+      // Plain ASCII output cannot show the others' characters.
+      const bool ascii = std::none_of(example.begin(), example.end(),
+                                      [](char c) { return (c & 0x80) != 0; });
+      if (example.empty() || !ascii) continue;
+      EXPECT_EQ(lines.count(example), 1u) << spec.name << ": " << example << "\n" << shown;
     }
   }
 }
