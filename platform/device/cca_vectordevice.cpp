@@ -190,6 +190,7 @@ void CCA_VectorDevice::AddToTextLayer(const cairo_matrix_t& toFile, double size,
     FlushTextLayer();
     open.toFile = toFile;
     open.size = size;
+    offset = 0;
   }
   // One position a character when they pair up with the glyphs; else the
   // run's first.

@@ -220,6 +220,35 @@ TEST_F(VectorDocument, GlyphsCarryTheTextTheyStandFor) {
   EXPECT_NE(fonts.find("VarnelTest"), std::string::npos) << fonts;
 }
 
+// Each text element of an SVG is placed by its transform, so its first
+// character sits at the element's own origin however far the line before it
+// lay (a line once began where the one before it ended).
+TEST_F(VectorDocument, SvgTextLinesStartAtTheirOwnPlace) {
+  std::unique_ptr<CCA_Font> font(CA_CreateFontFromFile(
+      testsupport::SourcePath("tests/fixtures/fonts/VarnelTest.ttf").c_str()));
+  ASSERT_TRUE(font);
+  std::unique_ptr<CCA_VectorDocument> file(CCA_VectorDocument::Create(CA_VectorFormat::kSvg, 72));
+  ICA_Device* device = file->BeginPage(100, 60);
+  ASSERT_NE(device, nullptr);
+  const CA_WCHAR plain[] = {u'A', u'B'};
+  const CCA_Matrix lines[] = {{1, 0, 0, 1, 20, 40}, {1, 0, 0, 1, 90, 100}, {1, 0, 0, 1, 5, 150}};
+  for (const CCA_Matrix& at : lines) {
+    EXPECT_EQ(device->DrawText(plain, 2, font.get(), 20, &at, 0xFF000000u), 1);
+  }
+  std::vector<unsigned char> bytes;
+  ASSERT_TRUE(file->Finish(bytes));
+  const std::string svg(bytes.begin(), bytes.end());
+  int elements = 0;
+  for (std::size_t at = svg.find("<text "); at != std::string::npos;
+       at = svg.find("<text ", at + 1)) {
+    ++elements;
+    const std::size_t x = svg.find(" x=\"", at);
+    ASSERT_NE(x, std::string::npos);
+    EXPECT_EQ(svg.compare(x + 4, 2, "0 "), 0) << svg.substr(at, svg.find('>', at) - at);
+  }
+  EXPECT_EQ(elements, 3) << svg;
+}
+
 TEST(VectorDocumentUse, RefusesWhatAFileCannotHold) {
   EXPECT_EQ(CCA_VectorDocument::Create(CA_VectorFormat::kPdf, 0), nullptr);
   EXPECT_EQ(CCA_VectorDocument::Create(CA_VectorFormat::kPdf, 9000), nullptr);
