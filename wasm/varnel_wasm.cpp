@@ -120,7 +120,9 @@ int Open(const val& bytes, const std::string& name, val& result) {
   }
   static int next = 0;
   const int handle = ++next;
-  Documents()[handle] = OpenDocument{package, document};
+  OpenDocument& opened = Documents()[handle];
+  opened.package = package;
+  opened.document = document;
   result = val::object();
   result.set("ok", true);
   result.set("handle", handle);

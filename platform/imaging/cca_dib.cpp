@@ -41,10 +41,12 @@ uint32_t ColorDistance(uint32_t x, uint32_t y) {
   return sum;
 }
 
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
 // Pixel buffers from this size on ask for huge pages: the first touch of a
 // fresh page-sized bitmap (35 MB for A4 at 300 dpi) then takes a few
 // milliseconds instead of over twenty, faulting in 2 MB at a time.
 constexpr std::size_t kHugePageBytes = std::size_t(4) << 20;
+#endif
 
 unsigned char* AllocatePixels(std::size_t bytes) {
   void* block = CA_AllocMemory(bytes);
