@@ -8,6 +8,7 @@
 #include "commands.h"
 #include "document_run.h"
 #include "file_io.h"
+#include "page_output.h"
 #include "varnel/host_convert.h"
 
 namespace cli {
@@ -45,8 +46,8 @@ const CommandSpec& ConvertCommand() {
       "its Unicode), fonts are embedded as subsets, pictures keep their own\n"
       "resolution, and page sizes are the pages' own. Two runs give the same bytes.\n",
       {{"Output",
-        {{"o", "OUT", "OUT.pdf, OUT.svg (one page), a name with %d (one SVG per page), "
-                      "or - (PDF on standard output)"},
+        {{"o", "OUT", "OUT.pdf, OUT.svg (one page), a name with %d or %0Nd or a folder "
+                      "(one SVG per page), or - (PDF on standard output)"},
          {"pages", "LIST", "pages such as 1-3,7, or all (default all)"}}},
        SealOptionGroup(),
        LimitOptionGroup()},
@@ -67,34 +68,37 @@ int RunConvert(const std::vector<std::string>& words) {
   if (!args.Parse(words, ConvertCommand(), error)) return Fail(name, kExitUsage, error);
   if (!args.Has("o")) return Fail(name, kExitUsage, "needs -o OUT.pdf or OUT.svg");
   const std::string out = args.Get("o");
-  const bool pattern = out.find("%d") != std::string::npos;
-  const bool svg = EndsWith(out, ".svg");
-  if (!svg && !EndsWith(out, ".pdf") && out != kStandardStream) {
-    return Fail(name, kExitUsage, "-o needs a name ending in .pdf or .svg, or -");
+  const bool pattern = out.find('%') != std::string::npos;
+  if (pattern && EndsWith(out, ".pdf")) {
+    return Fail(name, kExitUsage, "%d names one SVG file per page");
   }
-  if (pattern && !svg) return Fail(name, kExitUsage, "%d names one SVG file per page");
+  const bool pdf = !pattern && (EndsWith(out, ".pdf") || out == kStandardStream);
+  const bool oneSvg = !pattern && EndsWith(out, ".svg");
+  // Anything else is one SVG per page, named as `page --pages` names its PNGs.
+  PageOutput pages(".svg");
+  if (!pdf && !oneSvg && !pages.Parse(out, error)) return Fail(name, kExitUsage, error);
   DocumentRun run;
   int code = kExitOk;
   if (!run.Open(name, args, code)) return code;
 
   std::vector<int> indices;
   for (int number : run.numbers) indices.push_back(number - 1);
-  if (!svg) {
-    varnel::host::Conversion pdf = varnel::host::ConvertToPdf(*run.document, indices, run.options);
-    if (!Report(name, run, pdf, error) ||
-        !WriteOutput(out, pdf.bytes.data(), pdf.bytes.size(), error)) {
+  if (pdf) {
+    varnel::host::Conversion whole = varnel::host::ConvertToPdf(*run.document, indices, run.options);
+    if (!Report(name, run, whole, error) ||
+        !WriteOutput(out, whole.bytes.data(), whole.bytes.size(), error)) {
       return Fail(name, kExitFailed, error);
     }
     return kExitOk;
   }
-  if (!pattern && run.numbers.size() != 1) {
+  if (oneSvg && run.numbers.size() != 1) {
     return Fail(name, kExitUsage, "an SVG holds one page: give --pages N or a name with %d");
   }
+  if (!oneSvg && !pages.Prepare(error)) return Fail(name, kExitUsage, error);
   for (int number : run.numbers) {
     varnel::host::Conversion page =
         varnel::host::ConvertPageToSvg(*run.document, number - 1, run.options);
-    std::string path = out;
-    if (pattern) path.replace(path.find("%d"), 2, std::to_string(number));
+    const std::string path = oneSvg ? out : pages.PathOf(number);
     if (!Report(name, run, page, error) ||
         !WriteOutput(path, page.bytes.data(), page.bytes.size(), error)) {
       return Fail(name, kExitFailed, error);

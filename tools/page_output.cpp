@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 
@@ -35,6 +36,16 @@ std::size_t DirectiveLength(const std::string& text, std::size_t at, int& width)
 
 }  // namespace
 
+bool PageOutput::CheckName(const std::string& path, std::string& error) const {
+  if (extension_ == ".png") return CheckPngOutput(path, error);
+  const std::size_t dot = path.rfind('.');
+  std::string extension = dot == std::string::npos ? "" : path.substr(dot);
+  for (char& ch : extension) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  if (extension == extension_) return true;
+  error = "cannot write " + path + ": pages are written here as " + extension_.substr(1) + " files";
+  return false;
+}
+
 bool PageOutput::Parse(const std::string& out, std::string& error) {
   out_ = out;
   mark_ = out.find('%');
@@ -45,7 +56,7 @@ bool PageOutput::Parse(const std::string& out, std::string& error) {
       error = "-o " + out + ": a name for many pages has one %d (or %0Nd) and no other %";
       return false;
     }
-    return CheckPngOutput(PathOf(1), error);
+    return CheckName(PathOf(1), error);
   }
   if (out == kStandardStream) {
     error = "-o -: many pages cannot go to standard output; name a folder or a pattern with %d";
@@ -54,7 +65,7 @@ bool PageOutput::Parse(const std::string& out, std::string& error) {
   struct stat info;
   const bool exists = ::stat(out.c_str(), &info) == 0;
   std::string ignored;
-  if (!exists && CheckPngOutput(out, ignored)) {
+  if (!exists && CheckName(out, ignored)) {
     error = "-o " + out + ": a name for many pages needs %d (or name a folder)";
     return false;
   }
@@ -81,7 +92,7 @@ bool PageOutput::Prepare(std::string& error) const {
 
 std::string PageOutput::PathOf(int number) const {
   if (!pattern_) {
-    return out_ + (out_.back() == '/' ? "" : "/") + "page-" + std::to_string(number) + ".png";
+    return out_ + (out_.back() == '/' ? "" : "/") + "page-" + std::to_string(number) + extension_;
   }
   std::string digits = std::to_string(number);
   if (static_cast<int>(digits.size()) < width_) digits.insert(0, width_ - digits.size(), '0');

@@ -136,6 +136,46 @@ TEST_F(PagesCommand, ABrokenPageFailsTheRunAndTheOthersAreWritten) {
   EXPECT_TRUE(Exists(dir_ + "/page-3.png"));
 }
 
+// convert names its SVG pages as page --pages names its PNGs.
+TEST_F(PagesCommand, ConvertNamesItsPagesAsPageDoes) {
+  const std::string doc = Fixture("sealed-pages.ofd");
+  Result padded = clitest::Run({"convert", doc, "--pages", "2,4", "-o", dir_ + "/s%03d.svg"});
+  ASSERT_EQ(padded.code, 0) << padded.err;
+  Result folder = clitest::Run({"convert", doc, "--pages", "3", "-o", dir_ + "/made/out"});
+  ASSERT_EQ(folder.code, 0) << folder.err;
+  for (const char* name : {"s002.svg", "s004.svg", "made/out/page-3.svg"}) {
+    SCOPED_TRACE(name);
+    EXPECT_NE(Slurp(dir_ + "/" + name).find("<svg"), std::string::npos);
+  }
+  EXPECT_FALSE(Exists(dir_ + "/s003.svg"));
+
+  const std::string file = dir_ + "/file.svg";
+  { std::ofstream(file) << "x"; }
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    const char* says;
+  };
+  const std::vector<Case> cases = {
+      {{"--pages", "1-3,7", "-o", dir_ + "/a"}, 1, "no page 7"},
+      {{"-o", dir_ + "/p%s.svg"}, 2, "one %d"},
+      {{"-o", dir_ + "/p%010d.svg"}, 2, "one %d"},
+      {{"-o", dir_ + "/p%d.png"}, 2, "svg"},
+      {{"-o", dir_ + "/p%d.pdf"}, 2, "one SVG file per page"},
+      {{"-o", dir_ + "/one.svg"}, 2, "an SVG holds one page"},
+      {{"-o", file + "/deeper"}, 2, "cannot make the folder"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"convert", doc};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    SCOPED_TRACE(c.says);
+    Result result = clitest::Run(args);
+    EXPECT_EQ(result.code, c.code) << result.err;
+    EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
+    EXPECT_FALSE(Exists(dir_ + "/a"));
+  }
+}
+
 TEST_F(PagesCommand, RefusesWhatCannotWorkBeforeWritingAnything) {
   const std::string doc = Fixture("sealed-pages.ofd");
   const std::string file = dir_ + "/file.png";
