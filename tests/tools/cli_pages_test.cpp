@@ -136,6 +136,15 @@ TEST_F(PagesCommand, ABrokenPageFailsTheRunAndTheOthersAreWritten) {
   EXPECT_TRUE(Exists(dir_ + "/page-3.png"));
 }
 
+TEST_F(PagesCommand, ABrokenPageAloneIsNamedOnce) {
+  Result result = clitest::Run(
+      {"page", Fixture("broken-middle-page.ofd"), "--page", "2", "-o", dir_ + "/two.png"});
+  EXPECT_EQ(result.code, 1);
+  EXPECT_NE(result.err.find("page 2: "), std::string::npos) << result.err;
+  EXPECT_EQ(result.err.find("page 2: page 2"), std::string::npos) << result.err;
+  EXPECT_FALSE(Exists(dir_ + "/two.png"));
+}
+
 // convert names its SVG pages as page --pages names its PNGs.
 TEST_F(PagesCommand, ConvertNamesItsPagesAsPageDoes) {
   const std::string doc = Fixture("sealed-pages.ofd");
