@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <mutex>
 
 #include "sign/sign_certificate.h"
 #include "sign/sign_chain.h"
@@ -51,6 +52,8 @@ void CheckSealPeriod(const SIGN_TrustInputs& inputs, std::int64_t at,
 void SIGN_CheckTrust(const OFD_TrustStore::Impl* store, const SIGN_TrustInputs& inputs,
                      const std::string& claimedAt, const std::string& claimSource,
                      OFD_TrustFacts& facts) {
+  std::unique_lock<std::mutex> checking;
+  if (store) checking = std::unique_lock<std::mutex>(store->checking);
   const bool anchors = store && !store->anchors.empty();
   std::vector<SIGN_Problem> problems;
   SIGN_Time claim;

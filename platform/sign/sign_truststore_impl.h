@@ -1,6 +1,7 @@
 #ifndef VARNEL_PLATFORM_SIGN_SIGN_TRUSTSTORE_IMPL_H_
 #define VARNEL_PLATFORM_SIGN_SIGN_TRUSTSTORE_IMPL_H_
 
+#include <mutex>
 #include <vector>
 
 #include "platform/ofd_truststore.h"
@@ -15,6 +16,9 @@ struct OFD_TrustStore::Impl {
   std::vector<SIGN_Owned<X509>> anchors;
   std::vector<SIGN_Owned<X509>> intermediates;
   std::vector<SIGN_Crl> crls;
+  // OpenSSL fills caches inside the store's certificates while it checks
+  // against them, so one check at a time reads them.
+  mutable std::mutex checking;
 };
 
 // Certificates of one DER item (or several back to back) or of PEM
